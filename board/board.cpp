@@ -1,0 +1,365 @@
+// The board object: construction, new game, playing and taking back moves.
+#include <cassert>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/echiquier.h"
+#include "board/move_generator.h"
+#include "board/move_tables.h"
+#include "search/hash_tables.h"
+#include "tablebase/tablebase.h"
+
+int trait_racine = 0;
+int essais_livre = 10;
+EMPILAGE* empilage_variation = nullptr;
+Coup* liste_variation = nullptr;
+int* trait_variation = nullptr;
+
+namespace {
+
+inline Coup genere_pour(int trait, Coup* list, Coup move, EMPILAGE* record) {
+  // White to move: the White move is applied and Black's replies listed.
+  return trait == BLANC ? GenereNoirs(list, move, record) : GenereBlancs(list, move, record);
+}
+
+inline Coup liste_du_trait(int trait, Coup* list, EMPILAGE* record) {
+  return trait == BLANC ? GenereBlancs(list, 0, record) : GenereNoirs(list, 0, record);
+}
+
+}  // namespace
+
+#ifdef NDEBUG
+#define VERIFIE_ECHIQUIER() ((void)0)
+#else
+#define VERIFIE_ECHIQUIER() assert(Coherent())
+#endif
+
+CEchiquier::CEchiquier() : partie_jouee(80) {
+  liste_coups = new Coup[TAILLE_LISTE_COUPS];
+  liste_secondaire = new Coup[TAILLE_LISTE_COUPS];
+  empilage = new EMPILAGE;
+  std::memset(liste_coups, 0, sizeof(Coup) * TAILLE_LISTE_COUPS);
+  std::memset(liste_secondaire, 0, sizeof(Coup) * TAILLE_LISTE_COUPS);
+  std::memset(empilage, 0, sizeof(EMPILAGE));
+  InitTdep();
+  init_cles();
+  conserve_table = 0;
+  fen_depart = nullptr;
+  reponse_prevue = 0;
+  profondeur_anticipation = 0;
+  score_anticipation = 0;
+  Raz();
+  temps_limite[0] = 60;
+  temps_limite[1] = 60;
+}
+
+CEchiquier::~CEchiquier() {
+  delete[] liste_coups;
+  delete[] liste_secondaire;
+  delete empilage;
+  libere_tables();
+  delete[] fen_depart;
+  if (tavorix::tablebases_ouvertes) {
+    tavorix::tb_fin();
+    tavorix::tablebases_ouvertes = 0;
+  }
+  // The variation pointers must not outlive the board they name.
+  if (empilage_variation == empilage) {
+    empilage_variation = nullptr;
+    liste_variation = nullptr;
+    trait_variation = nullptr;
+  }
+}
+
+CEchiquier::CEchiquier(const CEchiquier& autre) : partie_jouee(autre.partie_jouee) {
+  liste_coups = new Coup[TAILLE_LISTE_COUPS];
+  liste_secondaire = new Coup[TAILLE_LISTE_COUPS];
+  empilage = new EMPILAGE;
+  fen_depart = nullptr;
+  copie_depuis(autre);
+}
+
+CEchiquier& CEchiquier::operator=(const CEchiquier& autre) {
+  if (this != &autre) {
+    partie_jouee = autre.partie_jouee;
+    copie_depuis(autre);
+  }
+  return *this;
+}
+
+void CEchiquier::copie_depuis(const CEchiquier& a) {
+  indice_courant = a.indice_courant;
+  profondeur_limite = a.profondeur_limite;
+  depart_standard = a.depart_standard;
+  if (a.fen_depart != nullptr) {
+    if (fen_depart == nullptr) fen_depart = new char[TAILLE_FEN];
+    std::memcpy(fen_depart, a.fen_depart, TAILLE_FEN);
+  } else {
+    delete[] fen_depart;
+    fen_depart = nullptr;
+  }
+  dernier_coup = a.dernier_coup;
+  coup_attendu = a.coup_attendu;
+  reponse_prevue = a.reponse_prevue;
+  temps_anticipation = a.temps_anticipation;
+  profondeur_anticipation = a.profondeur_anticipation;
+  score_anticipation = a.score_anticipation;
+  std::memcpy(case_piece, a.case_piece, sizeof case_piece);
+  std::memcpy(plateau, a.plateau, sizeof plateau);
+  std::memcpy(type_piece, a.type_piece, sizeof type_piece);
+  std::memcpy(valeur_piece, a.valeur_piece, sizeof valeur_piece);
+  trait = a.trait;
+  petit_roque_blanc = a.petit_roque_blanc;
+  petit_roque_noir = a.petit_roque_noir;
+  grand_roque_blanc = a.grand_roque_blanc;
+  grand_roque_noir = a.grand_roque_noir;
+  std::memcpy(liste_coups, a.liste_coups, sizeof(Coup) * TAILLE_LISTE_COUPS);
+  std::memcpy(liste_secondaire, a.liste_secondaire, sizeof(Coup) * TAILLE_LISTE_COUPS);
+  *empilage = *a.empilage;
+  partie_finie = a.partie_finie;
+  temps_limite[0] = a.temps_limite[0];
+  temps_limite[1] = a.temps_limite[1];
+  coups_desesperes = a.coups_desesperes;
+  conserve_table = a.conserve_table;
+}
+
+void CEchiquier::Raz() {
+  for (int i = 0; i < 64; ++i) plateau[i] = VIDE;
+  for (int j = 0; j < 32; ++j) {
+    case_piece[j] = cases_initiales[j];
+    plateau[cases_initiales[j]] = j;
+    type_piece[j] = types_initiaux[j];
+    valeur_piece[j] = valeurs_initiales[j];
+  }
+  type_piece[32] = -1;
+  trait = BLANC;
+  trait_racine = BLANC;
+  partie_finie = 0;
+  petit_roque_blanc = petit_roque_noir = grand_roque_blanc = grand_roque_noir = 0;
+  empilage->materiel = 0;
+  empilage->phase_jeu = 0;
+  empilage->nb_pions_noirs = 0;
+  empilage->nb_pions_blancs = 0;
+  empilage->nb_pieces_noires = 0;
+  empilage->nb_pieces_blanches = 0;
+  empilage->demi_coups = 0;
+  indice_courant = -1;
+  essais_livre = 10;
+  profondeur_limite = 999;
+  dernier_coup = 0;
+  coup_attendu = 0;
+  temps_anticipation = 0;
+  partie_jouee.Raz();
+  depart_standard = 1;
+  empilage_variation = empilage;
+  liste_variation = liste_coups;
+  trait_variation = &trait;
+  if (table_hash != nullptr && conserve_table == 0) efface_table_hash();
+  if (repetitions_partie != nullptr) efface_repetitions(repetitions_partie);
+  coups_desesperes = 0;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  std::srand(static_cast<unsigned>(ms.count()));
+}
+
+void CEchiquier::Coup1() {
+  CopieEmp(empilage);
+  GenereBlancs(liste_coups, 0, empilage);
+}
+
+void CEchiquier::Langage() { lettres_pieces = lettres_anglaises; }
+
+void CEchiquier::CopieEmp(EMPILAGE* record) const {
+  std::memcpy(record->case_piece, case_piece, sizeof case_piece);
+  std::memcpy(record->plateau, plateau, sizeof plateau);
+  std::memcpy(record->type_piece, type_piece, sizeof type_piece);
+  record->petit_roque_blanc = petit_roque_blanc;
+  record->petit_roque_noir = petit_roque_noir;
+  record->grand_roque_blanc = grand_roque_blanc;
+  record->grand_roque_noir = grand_roque_noir;
+  std::memcpy(record->valeur_piece, valeur_piece, sizeof valeur_piece);
+}
+
+void CEchiquier::RecupEmp(const EMPILAGE* record) {
+  std::memcpy(case_piece, record->case_piece, sizeof case_piece);
+  std::memcpy(plateau, record->plateau, sizeof plateau);
+  std::memcpy(type_piece, record->type_piece, sizeof type_piece);
+  petit_roque_blanc = record->petit_roque_blanc;
+  petit_roque_noir = record->petit_roque_noir;
+  grand_roque_blanc = record->grand_roque_blanc;
+  grand_roque_noir = record->grand_roque_noir;
+  std::memcpy(valeur_piece, record->valeur_piece, sizeof valeur_piece);
+}
+
+int CEchiquier::piece_prise(Coup move) const {
+  const int d = destination(move);
+  if (genre(move) == EN_PASSANT) return plateau[trait == NOIR ? d + 8 : d - 8];
+  return plateau[d];
+}
+
+int CEchiquier::flag_roque() const {
+  return (petit_roque_blanc + 1) | ((grand_roque_blanc + 1) << 2) | ((petit_roque_noir + 1) << 4) |
+         ((grand_roque_noir + 1) << 6);
+}
+
+void CEchiquier::restaure_roque(int packed) {
+  petit_roque_blanc = (packed & 3) - 1;
+  grand_roque_blanc = ((packed >> 2) & 3) - 1;
+  petit_roque_noir = ((packed >> 4) & 3) - 1;
+  grand_roque_noir = ((packed >> 6) & 3) - 1;
+}
+
+int CEchiquier::Joue(Coup move) {
+  // 1-4: find the move among the unmarked entries; the entry, not the
+  // argument, is played, so squares alone name castling and en passant.
+  Coup* trouve = nullptr;
+  for (Coup* p = liste_coups; *p != 0; ++p)
+    if (!(*p & COUP_ILLEGAL) && ((*p ^ move) & MASQUE_CASES) == 0) {
+      trouve = p;
+      break;
+    }
+  if (trouve == nullptr) return -1;
+  if ((*trouve & PROMOTION) && !(move & PROMOTION)) return 1;
+  if (*trouve & PROMOTION) {
+    trouve = nullptr;
+    for (Coup* p = liste_coups; *p != 0; ++p)
+      if (!(*p & COUP_ILLEGAL) && ((*p ^ move) & 0xFFFF) == 0) {
+        trouve = p;
+        break;
+      }
+    if (trouve == nullptr) return -1;
+  }
+  const Coup entree = *trouve & 0xFFFF;
+
+  // Everything the record needs is read before the move is made; the move is
+  // recorded only once the generator has accepted it.
+  const int prise = piece_prise(entree);
+  const int roque = flag_roque();
+  CopieEmp(empilage);
+  *trouve = entree;
+  const int irreversible = coup_irreversible(entree, empilage);
+  const Coup r = genere_pour(trait, liste_coups, entree, empilage);
+  if (r & COUP_ILLEGAL) return -2;
+
+  partie_jouee.MetIndex(indice_courant);
+  if (partie_jouee.Ajout(entree, prise, roque) < 0) {
+    // No room to record it: take the position back as it was.
+    CopieEmp(empilage);
+    liste_du_trait(trait, liste_coups, empilage);
+    return -2;
+  }
+  ++indice_courant;
+  dernier_coup = entree;
+  RecupEmp(empilage);
+  trait ^= 1;
+  trait_racine = trait;
+  VERIFIE_ECHIQUIER();
+  if (r & RESULTAT_MAT) {
+    partie_finie = 1;
+    return 2;
+  }
+  if (r & RESULTAT_PAT) {
+    partie_finie = 1;
+    return 3;
+  }
+  const int n = enregistre_position(repetitions_partie, trait, irreversible, empilage);
+  return (n == 3 || n == 100) ? 4 : 0;
+}
+
+void CEchiquier::MajArriere(S_LISTE_COUPS e) {
+  const int o = origine(e.coup);
+  const int d = destination(e.coup);
+  const int s = plateau[d];
+  plateau[d] = VIDE;
+  plateau[o] = s;
+  case_piece[s] = o;
+  const int p = e.prise;
+  if (p != VIDE) {
+    case_piece[p] = d;
+    plateau[d] = p;
+  }
+  trait ^= 1;
+  const int base = trait == BLANC ? 0 : 56;
+  switch (genre(e.coup)) {
+    case 0:
+      break;
+    case PETIT_ROQUE: {
+      const int t = trait == BLANC ? 3 : 19;
+      plateau[base + 5] = VIDE;
+      plateau[base + 7] = t;
+      case_piece[t] = base + 7;
+      break;
+    }
+    case GRAND_ROQUE: {
+      const int t = trait == BLANC ? 2 : 18;
+      plateau[base + 3] = VIDE;
+      plateau[base] = t;
+      case_piece[t] = base;
+      break;
+    }
+    case EN_PASSANT: {
+      plateau[d] = VIDE;
+      const int q = trait == BLANC ? d - 8 : d + 8;
+      plateau[q] = p;
+      case_piece[p] = q;
+      break;
+    }
+    default:
+      type_piece[s] = trait == BLANC ? PION_BLANC : PION_NOIR;
+      break;
+  }
+}
+
+void CEchiquier::MajAvant(S_LISTE_COUPS e) {
+  CopieEmp(empilage);
+  const Coup r = genere_pour(trait, liste_coups, e.coup, empilage);
+  if (!(r & COUP_ILLEGAL)) {
+    RecupEmp(empilage);
+    trait ^= 1;
+  }
+}
+
+int CEchiquier::Retour(int target) {
+  if (target == -3)
+    target = partie_jouee.LitIndex() + 1;
+  else if (target == -2)
+    target = indice_courant + 2;
+  else if (target == -1)
+    target = indice_courant;
+
+  const bool arriere = target >= 0 && target <= indice_courant;
+  if (arriere) {
+    for (int i = indice_courant; i >= target; --i) MajArriere(partie_jouee.LitA(i));
+    indice_courant = target - 1;
+  } else {
+    if (target <= indice_courant + 1 || target > partie_jouee.LitIndex() + 1) return 1;
+    for (int j = indice_courant + 1; j <= target - 1; ++j) MajAvant(partie_jouee.LitA(j));
+    indice_courant = target - 1;
+  }
+  trait_racine = trait;
+  if (arriere) {
+    restaure_roque(partie_jouee.LitA(target).roque);
+    if (repetitions_partie != nullptr) efface_repetitions(repetitions_partie);
+    empilage->demi_coups = 0;
+    partie_finie = 0;
+    if (indice_courant <= 19) essais_livre = 10;
+  }
+  CopieEmp(empilage);
+  liste_du_trait(trait, liste_coups, empilage);
+  dernier_coup = 0;
+  coup_attendu = 0;
+  generation_courante = 0;
+  VERIFIE_ECHIQUIER();
+  return 0;
+}
+
+Coup CEchiquier::LitCoupA(int n) const { return partie_jouee.LitA(n).coup; }
+
+int CEchiquier::LitIndexCourant() const { return indice_courant; }
+
+int CEchiquier::AnalyseAttaques() { return 0; }
+
+void CEchiquier::AfficheDroitsRoque() {}
+
+int CEchiquier::AlloueHashTable(int size) { return alloue_tables(size); }

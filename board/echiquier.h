@@ -1,0 +1,106 @@
+// The board object: the live position, its legal moves and the game record.
+#ifndef TAVORIX_ECHIQUIER_H
+#define TAVORIX_ECHIQUIER_H
+
+#include "liste_partie.h"
+#include "types.h"
+
+class TAVORIX_API CEchiquier {
+ public:
+  CListePartie partie_jouee;
+  int indice_courant;  // index of the last move played, -1 at the start
+  int profondeur_limite;
+  int depart_standard;  // 1 from the initial array, 0 from a set-up
+  char* fen_depart;     // FEN of the set-up start position, or null
+  Coup dernier_coup;
+  Coup coup_attendu;
+  Coup reponse_prevue;
+  int temps_anticipation;
+  int profondeur_anticipation;
+  int score_anticipation;
+
+  int case_piece[32];
+  int plateau[64];
+  int type_piece[33];
+  int valeur_piece[32];
+  int trait;
+  int petit_roque_blanc;
+  int petit_roque_noir;
+  int grand_roque_blanc;
+  int grand_roque_noir;
+
+  Coup* liste_coups;        // legal list of the position, TAILLE_LISTE_COUPS words
+  Coup* liste_secondaire;   // always an empty list
+  EMPILAGE* empilage;       // record of the position
+  int partie_finie;
+  int temps_limite[2];  // soft and hard limit of the move, seconds
+  int coups_desesperes;
+  int conserve_table;
+
+  CEchiquier();
+  ~CEchiquier();
+  // Copies are deep: each object owns its buffers and game record.
+  CEchiquier(const CEchiquier& autre);
+  CEchiquier& operator=(const CEchiquier& autre);
+
+  void InitTdep();
+  void Raz();
+  void Coup1();
+  void Langage();
+  int Joue(Coup move);
+  int Retour(int target);
+  Coup LitCoupA(int n) const;
+  int LitIndexCourant() const;
+  int AnalyseAttaques();
+  void AfficheDroitsRoque();
+  int AlloueHashTable(int size);
+  // Soft and hard limit of the coming search (seconds), its depth limit, and
+  // the draw score in pawns.
+  void SetTempsLimite(int soft, int hard);
+  void SetProfondeur(int depth);
+  void SetNulle(double pawns);
+  void CopieEmp(EMPILAGE* record) const;
+  void RecupEmp(const EMPILAGE* record);
+
+  // Set-up and FEN.
+  void PositionDebut();
+  void PositionVide();
+  int AjoutePiece(int colour, int type, int square);
+  int AjoutePion(int colour, int square);
+  int DroitsRoque();
+  int RecalculePosition(int side);
+  int LitForsythe(const char* text);
+  void CreeForsythe(char* out) const;  // out holds TAILLE_FEN bytes
+
+  // Game files (engine form and PGN), position file and board print.
+  int Load(const char* name, char** unused = nullptr);
+  int Save(const char* name, const char* unused = nullptr, char** append = nullptr);
+  int LoadPgn(const char* name, int game, char** unused1 = nullptr, char** unused2 = nullptr);
+  int ChargePosition(const char* name);
+  void AfficheEchiquier() const;
+
+  // Consistency of the position fields, the square map and the record; on a
+  // fault, a short reason goes to *why when it is not null.
+  bool Coherent(const char** why = nullptr) const;
+
+  static constexpr int TAILLE_FEN = 82;  // longest FEN text and its terminator
+
+ private:
+  int piece_prise(Coup move) const;
+  int flag_roque() const;
+  void restaure_roque(int packed);
+  void MajAvant(S_LISTE_COUPS entry);
+  void MajArriere(S_LISTE_COUPS entry);
+  void copie_depuis(const CEchiquier& autre);
+};
+
+// Side to move at the root of the search: a copy of the board's trait.
+extern TAVORIX_API int trait_racine;
+// Opening-book look-ups that may still fail before the book is left alone.
+extern TAVORIX_API int essais_livre;
+// The position the principal variation is printed from.
+extern TAVORIX_API EMPILAGE* empilage_variation;
+extern TAVORIX_API Coup* liste_variation;
+extern TAVORIX_API int* trait_variation;
+
+#endif

@@ -1,0 +1,326 @@
+// Setting a position up piece by piece, and FEN text.
+#include <cassert>
+#include <cstring>
+
+#include "board/echiquier.h"
+#include "board/move_generator.h"
+
+#ifdef NDEBUG
+#define VERIFIE_ECHIQUIER() ((void)0)
+#else
+#define VERIFIE_ECHIQUIER() assert(Coherent())
+#endif
+
+void CEchiquier::PositionDebut() {
+  for (int i = 0; i < 64; ++i) plateau[i] = VIDE;
+  for (int j = 0; j < 32; ++j) {
+    case_piece[j] = cases_initiales[j];
+    plateau[cases_initiales[j]] = j;
+    type_piece[j] = types_initiaux[j];
+  }
+}
+
+void CEchiquier::PositionVide() {
+  for (int i = 0; i < 64; ++i) plateau[i] = VIDE;
+  for (int j = 0; j < 32; ++j) {
+    case_piece[j] = HORS_JEU;
+    type_piece[j] = ROI;
+  }
+  case_piece[0] = 4;
+  case_piece[16] = 60;
+  plateau[4] = 0;
+  plateau[60] = 16;
+}
+
+int CEchiquier::AjoutePiece(int colour, int type, int square) {
+  if (square < 0 || square > 63) return -1;
+  if (colour != BLANC && colour != NOIR) return -1;
+  const int offset = colour == NOIR ? 16 : 0;
+  const bool aile_dame = (square & 7) < 4;
+  auto libre = [&](int s) { return case_piece[s] == HORS_JEU; };
+  int slot = -1;
+  switch (type) {
+    case ROI:
+      if (libre(offset)) slot = offset;
+      break;
+    case DAME:
+      if (libre(offset + 1)) {
+        slot = offset + 1;
+      } else {
+        for (int s = offset + 15; s >= offset + 8; --s)
+          if (libre(s)) {
+            slot = s;
+            break;
+          }
+      }
+      break;
+    case TOUR:
+    case CAVALIER: {
+      const int premier = type == TOUR ? 2 : 6;
+      const int choix = offset + premier + (aile_dame ? 0 : 1);
+      const int autre = offset + premier + (aile_dame ? 1 : 0);
+      if (libre(choix))
+        slot = choix;
+      else if (libre(autre))
+        slot = autre;
+      break;
+    }
+    case FOU: {
+      const bool sombre = (((square & 7) + (square >> 3)) & 1) == 0;
+      // Slot 4 (c1) and 21 (f8) start on dark squares.
+      const int fonce = colour == BLANC ? 4 : 21;
+      const int clair = colour == BLANC ? 5 : 20;
+      const int choix = sombre ? fonce : clair;
+      const int autre = sombre ? clair : fonce;
+      if (libre(choix))
+        slot = choix;
+      else if (libre(autre))
+        slot = autre;
+      break;
+    }
+    default:
+      return -1;
+  }
+  if (slot < 0) return -1;
+  case_piece[slot] = square;
+  plateau[square] = slot;
+  type_piece[slot] = type;
+  return slot;
+}
+
+int CEchiquier::AjoutePion(int colour, int square) {
+  if (square < 0 || square > 63) return -1;
+  if (colour != BLANC && colour != NOIR) return -1;
+  // The move tables have no targets for pawns on the first or last rank.
+  if (square < 8 || square > 55) return -1;
+  const int f = square & 7;
+  const int premier = (colour == NOIR ? 24 : 8) + f;
+  const int candidats[5] = {premier, f > 0 ? premier - 1 : -1, f < 7 ? premier + 1 : -1,
+                            f > 1 ? premier - 2 : -1, f < 6 ? premier + 2 : -1};
+  int slot = -1;
+  for (int s : candidats)
+    if (s >= 0 && case_piece[s] == HORS_JEU) {
+      slot = s;
+      break;
+    }
+  // Pawns that changed files can leave their neighbours' slots taken while
+  // farther ones are free: any free pawn slot, nearest file first, will do.
+  for (int ecart = 3; slot < 0 && ecart < 8; ++ecart) {
+    if (f - ecart >= 0 && case_piece[premier - ecart] == HORS_JEU)
+      slot = premier - ecart;
+    else if (f + ecart < 8 && case_piece[premier + ecart] == HORS_JEU)
+      slot = premier + ecart;
+  }
+  if (slot < 0) return -1;
+  case_piece[slot] = square;
+  plateau[square] = slot;
+  type_piece[slot] = colour == NOIR ? PION_NOIR : PION_BLANC;
+  return slot;
+}
+
+int CEchiquier::DroitsRoque() {
+  petit_roque_blanc = grand_roque_blanc = petit_roque_noir = grand_roque_noir = -1;
+  if (case_piece[0] == 4) {
+    if (case_piece[3] == 7) petit_roque_blanc = 0;
+    if (case_piece[2] == 0) grand_roque_blanc = 0;
+  }
+  if (petit_roque_blanc == -1 && grand_roque_blanc == -1) {
+    if ((case_piece[0] & 7) >= 4)
+      petit_roque_blanc = 1;
+    else
+      grand_roque_blanc = 1;
+  }
+  if (case_piece[16] == 60) {
+    if (case_piece[19] == 63) petit_roque_noir = 0;
+    if (case_piece[18] == 56) grand_roque_noir = 0;
+  }
+  if (petit_roque_noir == -1 && grand_roque_noir == -1) {
+    if ((case_piece[16] & 7) >= 4)
+      petit_roque_noir = 1;
+    else
+      grand_roque_noir = 1;
+  }
+  return 0;
+}
+
+int CEchiquier::RecalculePosition(int side) {
+  if (side != BLANC && side != NOIR) side = BLANC;
+  int somme = 0;
+  for (int i = 0; i < 32; ++i) {
+    const int sq = case_piece[i];
+    if (sq < 0 || sq > 63) continue;
+    plateau[sq] = i;
+    somme += i > 15 ? -valeur_piece[i] : valeur_piece[i];
+  }
+  empilage->materiel = somme;
+  empilage->phase_jeu = 0;
+  empilage->demi_coups = 0;
+  trait = side;
+  trait_racine = side;
+  partie_finie = 0;
+  indice_courant = -1;
+  essais_livre = 10;
+  partie_jouee.Raz();
+  depart_standard = 0;
+  if (fen_depart == nullptr) fen_depart = new char[TAILLE_FEN];
+  CreeForsythe(fen_depart);
+  CopieEmp(empilage);
+  const Coup r = side == BLANC ? GenereBlancs(liste_coups, 0, empilage)
+                               : GenereNoirs(liste_coups, 0, empilage);
+  if (r & COUP_ILLEGAL) {
+    partie_finie = 1;
+    // The list still holds the previous position's moves: none may be played.
+    liste_coups[0] = 0;
+  }
+  VERIFIE_ECHIQUIER();
+  return int(r & COUP_ILLEGAL);
+}
+
+namespace {
+
+// Makes the rook on the corner carry the castling slot: a rook placed
+// earlier on the same wing may have taken that slot.
+bool tour_sur_coin(int* case_piece, int* plateau, const int* type_piece, int coin, int slot,
+                   int autre) {
+  const int occupant = plateau[coin];
+  if (occupant == slot) return true;
+  if (occupant != autre || type_piece[autre] != TOUR) return false;
+  const int ailleurs = case_piece[slot];
+  case_piece[slot] = coin;
+  plateau[coin] = slot;
+  case_piece[autre] = ailleurs;
+  if (ailleurs >= 0) plateau[ailleurs] = autre;
+  return true;
+}
+
+}  // namespace
+
+int CEchiquier::LitForsythe(const char* text) {
+  if (text == nullptr) return -2;
+  // A refused text leaves the position as it was.
+  int sauve_case[32], sauve_plateau[64], sauve_type[33], sauve_valeur[32];
+  std::memcpy(sauve_case, case_piece, sizeof case_piece);
+  std::memcpy(sauve_plateau, plateau, sizeof plateau);
+  std::memcpy(sauve_type, type_piece, sizeof type_piece);
+  std::memcpy(sauve_valeur, valeur_piece, sizeof valeur_piece);
+  auto refuse = [&]() {
+    std::memcpy(case_piece, sauve_case, sizeof case_piece);
+    std::memcpy(plateau, sauve_plateau, sizeof plateau);
+    std::memcpy(type_piece, sauve_type, sizeof type_piece);
+    std::memcpy(valeur_piece, sauve_valeur, sizeof valeur_piece);
+    return -2;
+  };
+
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  for (int j = 0; j < 32; ++j) {
+    case_piece[j] = HORS_JEU;
+    valeur_piece[j] = 0;
+  }
+  for (int i = 0; i < 64; ++i) plateau[i] = VIDE;
+
+  int base = 56;
+  int file = 0;
+  while (base >= 0) {
+    const char c = *p;
+    if (c == '\0') return refuse();
+    ++p;
+    if (c >= '0' && c <= '9') {
+      file += c - '0';
+    } else {
+      const int sq = base + file;
+      const int colour = c >= 'a' ? NOIR : BLANC;
+      const char u = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+      int type = -1;
+      switch (u) {
+        case 'K': type = ROI; break;
+        case 'Q': type = DAME; break;
+        case 'R': type = TOUR; break;
+        case 'B': type = FOU; break;
+        case 'N': type = CAVALIER; break;
+        case 'P': type = PION_BLANC; break;
+        default: break;
+      }
+      if (type >= 0) {
+        if (plateau[sq] != VIDE) return refuse();
+        const int r = type == PION_BLANC ? AjoutePion(colour, sq) : AjoutePiece(colour, type, sq);
+        if (r < 0) return refuse();
+      }
+      ++file;
+    }
+    if (file > 7) {
+      if (*p == '\0') {
+        if (base > 0) return refuse();
+      } else {
+        ++p;
+      }
+      base -= 8;
+      file = 0;
+    }
+  }
+  if (case_piece[0] < 0 || case_piece[16] < 0) return refuse();
+
+  while (*p == ' ' || *p == '\t') ++p;
+  int side = BLANC;
+  if (*p != '\0') {
+    side = (*p == 'w' || *p == 'W') ? BLANC : NOIR;
+    ++p;
+  } else {
+    side = NOIR;  // a text with nothing after the placement: "anything else"
+  }
+  while (*p == ' ' || *p == '\t') ++p;
+  DroitsRoque();
+  // A letter grants a right only with the king at home and a rook on the
+  // corner, which is then made the castling rook.
+  if (*p == 'K') {
+    ++p;
+    if (case_piece[0] == 4 && tour_sur_coin(case_piece, plateau, type_piece, 7, 3, 2))
+      petit_roque_blanc = 0;
+  }
+  if (*p == 'Q') {
+    ++p;
+    if (case_piece[0] == 4 && tour_sur_coin(case_piece, plateau, type_piece, 0, 2, 3))
+      grand_roque_blanc = 0;
+  }
+  if (*p == 'k') {
+    ++p;
+    if (case_piece[16] == 60 && tour_sur_coin(case_piece, plateau, type_piece, 63, 19, 18))
+      petit_roque_noir = 0;
+  }
+  if (*p == 'q') {
+    ++p;
+    if (case_piece[16] == 60 && tour_sur_coin(case_piece, plateau, type_piece, 56, 18, 19))
+      grand_roque_noir = 0;
+  }
+  return RecalculePosition(side);
+}
+
+void CEchiquier::CreeForsythe(char* out) const {
+  char* p = out;
+  for (int r = 7; r >= 0; --r) {
+    int vides = 0;
+    for (int f = 0; f < 8; ++f) {
+      const int s = plateau[r * 8 + f];
+      if (s == VIDE) {
+        ++vides;
+        continue;
+      }
+      if (vides) *p++ = char('0' + vides);
+      vides = 0;
+      const char l = lettres_anglaises[type_piece[s]];
+      *p++ = s > 15 ? char(l + 32) : l;
+    }
+    if (vides) *p++ = char('0' + vides);
+    *p++ = '/';
+  }
+  *p++ = ' ';
+  *p++ = trait == BLANC ? 'w' : 'b';
+  *p++ = ' ';
+  if (petit_roque_blanc == 0) *p++ = 'K';
+  if (grand_roque_blanc == 0) *p++ = 'Q';
+  if (petit_roque_noir == 0) *p++ = 'k';
+  if (grand_roque_noir == 0) *p++ = 'q';
+  *p++ = ' ';
+  *p++ = '-';
+  *p = '\0';
+}

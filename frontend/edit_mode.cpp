@@ -1,0 +1,81 @@
+// Edit mode.
+#include "frontend/edit_mode.h"
+
+#include <cstring>
+
+#include "notation/board_snapshot.h"
+#include "notation/game_files.h"
+#include "notation/move_text.h"
+#include "notation/position_file.h"
+
+namespace {
+
+// A placement on an occupied square replaces what stood there; when the new
+// piece finds no slot, the old one is put back.
+void place(CEchiquier& e, int couleur, int type, int sq) {
+  if (sq < 0) return;
+  if (type >= PION_BLANC && (rangee(sq) == 0 || rangee(sq) == 7)) return;
+  const int ancien = e.plateau[sq];
+  vide_case(e, sq);
+  const int slot = type >= PION_BLANC ? e.AjoutePion(couleur, sq) : e.AjoutePiece(couleur, type, sq);
+  if (slot < 0 && ancien != VIDE) {
+    e.plateau[sq] = ancien;
+    e.case_piece[ancien] = sq;
+  }
+}
+
+}  // namespace
+
+void vide_case(CEchiquier& e, int square) {
+  if (square < 0 || square > 63) return;
+  const int slot = e.plateau[square];
+  e.plateau[square] = VIDE;
+  if (slot >= 0 && slot < 32) e.case_piece[slot] = HORS_JEU;
+}
+
+int mode_edition(CEchiquier& e, int side, const SourceLignes& source) {
+  const EtatEchiquier avant(e);
+  int couleur = BLANC;
+  char ligne[TAILLE_LIGNE_POSITION];
+  // The end of the input ends edit mode as "." does.
+  while (source(ligne, TAILLE_LIGNE_POSITION)) {
+    ligne[TAILLE_LIGNE_POSITION - 1] = '\0';
+    std::size_t n = std::strlen(ligne);
+    while (n > 0 && (ligne[n - 1] == '\r' || ligne[n - 1] == '\n')) ligne[--n] = '\0';
+    majuscules(ligne);
+    if (std::strcmp(ligne, ".") == 0) break;
+    if (std::strcmp(ligne, "C") == 0) {
+      couleur ^= 1;
+      continue;
+    }
+    if (std::strcmp(ligne, "#") == 0) {
+      e.PositionVide();
+      vide_case(e, 4);
+      vide_case(e, 60);
+      continue;
+    }
+    const int sq = n >= 3 ? case_nommee(ligne[1], ligne[2]) : -1;
+    switch (ligne[0]) {
+      case 'P': place(e, couleur, couleur == BLANC ? PION_BLANC : PION_NOIR, sq); break;
+      case 'K': place(e, couleur, ROI, sq); break;
+      case 'Q': place(e, couleur, DAME, sq); break;
+      case 'R': place(e, couleur, TOUR, sq); break;
+      case 'B': place(e, couleur, FOU, sq); break;
+      case 'N': place(e, couleur, CAVALIER, sq); break;
+      case 'X': vide_case(e, sq); break;
+      default: break;
+    }
+  }
+  if (e.case_piece[0] == HORS_JEU || e.case_piece[16] == HORS_JEU) {
+    avant.restaure(e);
+    return -2;
+  }
+  e.DroitsRoque();
+  return e.RecalculePosition(side);
+}
+
+int mode_edition(CEchiquier& e, int side, std::FILE* entree) {
+  return mode_edition(e, side, [entree](char* ligne, int taille) {
+    return lit_ligne(entree, ligne, taille) != 0;
+  });
+}

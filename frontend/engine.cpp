@@ -1,0 +1,4 @@
+// The one board of the run.
+#include "frontend/engine.h"
+
+CEchiquier echiquier;

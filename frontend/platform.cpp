@@ -1,0 +1,44 @@
+// Threads and sleeping over POSIX.
+#include "frontend/platform.h"
+
+#include <chrono>
+#include <climits>
+#include <thread>
+
+namespace {
+
+struct Lancement {
+  void (*body)(void*);
+  void* arg;
+};
+
+void* trampoline(void* p) {
+  const Lancement l = *static_cast<Lancement*>(p);
+  delete static_cast<Lancement*>(p);
+  l.body(l.arg);
+  return nullptr;
+}
+
+}  // namespace
+
+bool FilExecution::lance(void (*body)(void*), void* arg, std::size_t pile) {
+  if (existe_) return false;
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  if (pile < PTHREAD_STACK_MIN) pile = PTHREAD_STACK_MIN;
+  pthread_attr_setstacksize(&attr, pile);
+  auto* l = new Lancement{body, arg};
+  const bool ok = pthread_create(&id_, &attr, trampoline, l) == 0;
+  pthread_attr_destroy(&attr);
+  if (!ok) delete l;
+  existe_ = ok;
+  return ok;
+}
+
+void FilExecution::ferme() {
+  if (!existe_) return;
+  pthread_join(id_, nullptr);
+  existe_ = false;
+}
+
+void dort_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -1,0 +1,238 @@
+// Engine game files (Load, Save) and PGN games (LoadPgn).
+#include "notation/game_files.h"
+
+#include <cstring>
+#include <string>
+
+#include "notation/board_snapshot.h"
+#include "notation/move_text.h"
+
+namespace {
+
+bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
+bool est_lettre(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Copies the token that starts at p (up to fin) into jeton, cut to
+// LONGUEUR_JETON characters: the move readers upper-case their text in place,
+// and must not upper-case the rest of the line (a later "bxc3" would turn
+// into a bishop move).
+void copie_jeton(const char* p, const char* fin, char* jeton) {
+  std::size_t n = std::size_t(fin - p);
+  if (n > std::size_t(LONGUEUR_JETON)) n = LONGUEUR_JETON;
+  std::memcpy(jeton, p, n);
+  jeton[n] = '\0';
+}
+
+}  // namespace
+
+int lit_ligne(std::FILE* f, char* ligne, int taille) {
+  if (taille <= 0) return 0;
+  int n = 0;
+  int c;
+  bool lu = false;
+  while ((c = std::getc(f)) != EOF) {
+    lu = true;
+    if (c == '\n') break;
+    if (n < taille - 1) ligne[n++] = char(c);
+  }
+  ligne[n] = '\0';
+  return lu ? 1 : 0;
+}
+
+std::FILE* ouvre_lecture(const char* name) {
+  if (name == nullptr) return nullptr;
+  std::FILE* f = std::fopen(name, "r");
+  if (f == nullptr) return nullptr;
+  int c = std::getc(f);
+  if (c == EOF) {
+    if (std::ferror(f)) {
+      std::fclose(f);
+      return nullptr;
+    }
+    std::clearerr(f);
+  } else {
+    std::ungetc(c, f);
+  }
+  return f;
+}
+
+const char* saute_blancs(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
+const char* saute_mot(const char* p) {
+  while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+  return p;
+}
+
+int fin_de_ligne(char c) { return c == '\0' || c == '\n' || c == '\r' || c == '#'; }
+
+int lettre_colonne(char c) { return (c >= 'a' && c <= 'h') || (c >= 'A' && c <= 'H'); }
+
+int saute_commentaire(std::FILE* f, char* ligne, char*& curseur) {
+  ++curseur;
+  for (;;) {
+    while (*curseur != '\0' && *curseur != '}') ++curseur;
+    if (*curseur == '}') return 0;
+    if (!lit_ligne(f, ligne, TAILLE_LIGNE_PARTIE)) return -1;
+    curseur = ligne;
+  }
+}
+
+int saute_separateurs(std::FILE* f, char* ligne, char*& curseur) {
+  for (;;) {
+    char c = *curseur;
+    if (!(est_chiffre(c) || c == '.' || c == '-' || c == '/' || c == '*' || c == '{' || c == ' ' ||
+          c == '\t'))
+      return 0;
+    if (c == '{' && saute_commentaire(f, ligne, curseur) != 0) return -1;
+    ++curseur;
+  }
+}
+
+Coup LitCoupFichier(const CEchiquier& e, char*& curseur) {
+  char* p = saute_blancs(curseur);
+  curseur = p;
+  if (fin_de_ligne(*p)) return 0;
+  char* fin = saute_mot(p);
+  char jeton[LONGUEUR_JETON + 1];
+  copie_jeton(p, fin, jeton);
+  // The whole token is passed over, even one too long to be read: its tail
+  // is never taken for a move of its own.
+  curseur = fin;
+  if (fin - p >= 4 && lettre_colonne(p[0]) && est_chiffre(p[1]) && lettre_colonne(p[2]) &&
+      est_chiffre(p[3]))
+    return lit_coup(jeton, e.trait);
+  return lit_coup_san(jeton, e.trait, e.liste_coups, e.empilage);
+}
+
+int charge_partie(CEchiquier& e, std::FILE* f) {
+  const EtatEchiquier avant(e);
+  e.Raz();
+  e.Coup1();
+  char ligne[TAILLE_LIGNE_PARTIE];
+  while (lit_ligne(f, ligne, TAILLE_LIGNE_PARTIE)) {
+    char* p = saute_blancs(ligne);
+    if (std::strncmp(p, "[FEN", 4) == 0) {
+      p += 4;
+      if (*p == ':') ++p;
+      if (e.LitForsythe(p) != 0) {
+        // A refused set-up leaves no position to search: take the old game back.
+        avant.restaure(e);
+        return -10;
+      }
+    } else if (est_chiffre(*p) || est_lettre(*p)) {
+      for (;;) {
+        if (est_chiffre(*p)) p = saute_mot(p);
+        p = saute_blancs(p);
+        if (*p == '\0' || *p == '.') break;
+        char* fin = saute_mot(p);
+        char jeton[LONGUEUR_JETON + 1];
+        copie_jeton(p, fin, jeton);
+        Coup m = lit_coup(jeton, e.trait);
+        if (m == 0) break;
+        int r = e.Joue(m);
+        if (r != 0) return r;
+        p = fin;
+      }
+    }
+  }
+  return 0;
+}
+
+int charge_pgn(CEchiquier& e, std::FILE* f, int game) {
+  e.Raz();
+  e.Coup1();
+  int vus = 0;
+  bool en_tags = false;
+  bool choisi = false;
+  bool lus = false;
+  int resultat = 0;
+  char ligne[TAILLE_LIGNE_PARTIE];
+  while (lit_ligne(f, ligne, TAILLE_LIGNE_PARTIE)) {
+    char* p = saute_blancs(ligne);
+    if (fin_de_ligne(*p)) continue;
+    if (*p == '[') {
+      if (lus) break;
+      if (!en_tags) {
+        ++vus;
+        en_tags = true;
+        choisi = vus == game;
+      }
+      continue;
+    }
+    en_tags = false;
+    if (!choisi) continue;
+    lus = true;
+    if (saute_separateurs(f, ligne, p) != 0) return resultat;
+    while (!fin_de_ligne(*p)) {
+      Coup m = LitCoupFichier(e, p);
+      if (m == 0) return resultat;
+      resultat = e.Joue(m);
+      if (resultat != 0) return resultat;
+      if (saute_separateurs(f, ligne, p) != 0) return resultat;
+    }
+  }
+  return resultat;
+}
+
+int ecrit_partie(const CEchiquier& e, std::FILE* f, bool append) {
+  bool ok = true;
+  if (e.depart_standard == 0 && e.fen_depart != nullptr)
+    ok = std::fprintf(f, "[FEN %s]\n", e.fen_depart) >= 0;
+  const int dernier = e.partie_jouee.LitIndex();
+  int compte = 0;
+  char paire[64] = "";
+  for (int i = 0; i <= dernier && ok; ++i) {
+    char t[8];
+    coup_ascii(Coup(e.partie_jouee.LitA(i).coup), t);
+    if (i % 2 == 0) {
+      std::snprintf(paire, sizeof paire, " %d. %s ", i / 2 + 1, t);
+    } else {
+      std::strncat(paire, t, sizeof paire - std::strlen(paire) - 1);
+    }
+    if (i % 2 == 1 || i == dernier) {
+      if (append && i == dernier) std::strncat(paire, " *\n", sizeof paire - std::strlen(paire) - 1);
+      ok = std::fputs(paire, f) >= 0;
+      compte += int(std::strlen(paire));
+      if (ok && (!append || compte > 60)) {
+        ok = std::fputc('\n', f) != EOF;
+        compte = 0;
+      }
+    }
+  }
+  if (ok && std::fflush(f) != 0) ok = false;
+  return ok && !std::ferror(f) ? 0 : -10;
+}
+
+int commande_partie(CEchiquier& e, const char* name) {
+  std::string nom(name != nullptr ? name : "");
+  while (!nom.empty() && (nom.back() == '\r' || nom.back() == '\n')) nom.pop_back();
+  return e.Load(nom.c_str());
+}
+
+int CEchiquier::Load(const char* name, char**) {
+  std::FILE* f = ouvre_lecture(name);
+  if (f == nullptr) return -10;
+  int r = charge_partie(*this, f);
+  std::fclose(f);
+  return r;
+}
+
+int CEchiquier::Save(const char* name, const char*, char** append) {
+  if (name == nullptr) return -10;
+  std::FILE* f = std::fopen(name, append != nullptr ? "a+" : "w");
+  if (f == nullptr) return -10;
+  int r = ecrit_partie(*this, f, append != nullptr);
+  if (std::fclose(f) != 0) r = -10;
+  return r;
+}
+
+int CEchiquier::LoadPgn(const char* name, int game, char**, char**) {
+  std::FILE* f = ouvre_lecture(name);
+  if (f == nullptr) return -10;
+  int r = charge_pgn(*this, f, game);
+  std::fclose(f);
+  return r;
+}

@@ -1,0 +1,109 @@
+// ChargePosition and AfficheEchiquier.
+#include "notation/position_file.h"
+
+#include <string>
+
+#include "notation/board_snapshot.h"
+#include "notation/game_files.h"
+
+namespace {
+
+char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+// Places one piece of a position-file line; false when it cannot stand there.
+bool place(CEchiquier& e, int couleur, int type, int sq) {
+  if (sq < 0 || sq > 63) return false;
+  if (e.plateau[sq] != VIDE) return false;  // two pieces on one square
+  if (type >= PION_BLANC) {
+    if (rangee(sq) == 0 || rangee(sq) == 7) return false;  // no move table fits a pawn there
+    return e.AjoutePion(couleur, sq) >= 0;
+  }
+  return e.AjoutePiece(couleur, type, sq) >= 0;
+}
+
+}  // namespace
+
+int case_nommee(char colonne, char rang) {
+  colonne = minuscule(colonne);
+  if (colonne < 'a' || colonne > 'h' || rang < '1' || rang > '8') return -1;
+  return (rang - '1') * 8 + (colonne - 'a');
+}
+
+int charge_position(CEchiquier& e, std::FILE* f) {
+  const EtatEchiquier avant(e);
+  for (int i = 0; i < 32; ++i) {
+    e.case_piece[i] = HORS_JEU;
+    e.valeur_piece[i] = 0;
+  }
+  for (int sq = 0; sq < 64; ++sq) e.plateau[sq] = VIDE;
+
+  int couleur = BLANC;
+  bool refus = false;
+  char ligne[TAILLE_LIGNE_POSITION];
+  while (!refus && lit_ligne(f, ligne, TAILLE_LIGNE_POSITION)) {
+    const char c = minuscule(ligne[0]);
+    const int sq = c != '\0' && ligne[1] != '\0' ? case_nommee(ligne[1], ligne[2]) : -1;
+    switch (c) {
+      case 'b': couleur = BLANC; break;
+      case 'n': couleur = NOIR; break;
+      case 'r': refus = !place(e, couleur, ROI, sq); break;
+      case 'd': refus = !place(e, couleur, DAME, sq); break;
+      case 't': refus = !place(e, couleur, TOUR, sq); break;
+      case 'f': refus = !place(e, couleur, FOU, sq); break;
+      case 'c': refus = !place(e, couleur, CAVALIER, sq); break;
+      case 'p': refus = !place(e, couleur, couleur == BLANC ? PION_BLANC : PION_NOIR, sq); break;
+      default: break;
+    }
+  }
+  if (refus || e.case_piece[0] == HORS_JEU || e.case_piece[16] == HORS_JEU) {
+    avant.restaure(e);
+    return -2;
+  }
+  e.DroitsRoque();
+  e.RecalculePosition(couleur == NOIR ? BLANC : NOIR);
+  return 0;
+}
+
+int CEchiquier::ChargePosition(const char* name) {
+  std::FILE* f = ouvre_lecture(name);
+  if (f == nullptr) return -1;
+  int r = charge_position(*this, f);
+  std::fclose(f);
+  return r;
+}
+
+void texte_echiquier(const CEchiquier& e, char* out) {
+  static const char lettres[] = "rdtfcpp";
+  char* o = out;
+  for (int rang = 7; rang >= 0; --rang) {
+    for (int col = 0; col < 8; ++col) {
+      const int slot = e.plateau[rang * 8 + col];
+      if (slot < 0 || slot >= 32) {
+        *o++ = '.';
+        continue;
+      }
+      const int type = e.type_piece[slot];
+      const char l = type >= 0 && type <= 6 ? lettres[type] : '?';
+      *o++ = slot >= 16 && l != '?' ? char(l - 32) : l;
+    }
+    *o++ = '\n';
+  }
+  *o = '\0';
+}
+
+void CEchiquier::AfficheEchiquier() const {
+  char texte[TAILLE_IMPRESSION];
+  texte_echiquier(*this, texte);
+  std::fputs(texte, stdout);
+  std::fflush(stdout);
+}
+
+const char* commande_position(CEchiquier& e, const char* name) {
+  std::string nom(name != nullptr ? name : "");
+  while (!nom.empty() && (nom.back() == '\r' || nom.back() == '\n')) nom.pop_back();
+  switch (e.ChargePosition(nom.c_str())) {
+    case -1: return "Quel Fichier?!\n";
+    case -2: return "Erreur\n";
+    default: return "";
+  }
+}
