@@ -1,4 +1,5 @@
 // The board object: construction, new game, playing and taking back moves.
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,9 @@ int* trait_variation = nullptr;
 
 namespace {
 
+// The tables are shared by every board object: the last one to go frees them.
+std::atomic<int> echiquiers_vivants{0};
+
 inline Coup genere_pour(int trait, Coup* list, Coup move, EMPILAGE* record) {
   // White to move: the White move is applied and Black's replies listed.
   return trait == BLANC ? GenereNoirs(list, move, record) : GenereBlancs(list, move, record);
@@ -36,6 +40,7 @@ inline Coup liste_du_trait(int trait, Coup* list, EMPILAGE* record) {
 #endif
 
 CEchiquier::CEchiquier() : partie_jouee(80) {
+  ++echiquiers_vivants;
   liste_coups = new Coup[TAILLE_LISTE_COUPS];
   liste_secondaire = new Coup[TAILLE_LISTE_COUPS];
   empilage = new EMPILAGE;
@@ -58,11 +63,13 @@ CEchiquier::~CEchiquier() {
   delete[] liste_coups;
   delete[] liste_secondaire;
   delete empilage;
-  libere_tables();
   delete[] fen_depart;
-  if (tavorix::tablebases_ouvertes) {
-    tavorix::tb_fin();
-    tavorix::tablebases_ouvertes = 0;
+  if (--echiquiers_vivants == 0) {
+    libere_tables();
+    if (tavorix::tablebases_ouvertes) {
+      tavorix::tb_fin();
+      tavorix::tablebases_ouvertes = 0;
+    }
   }
   // The variation pointers must not outlive the board they name.
   if (empilage_variation == empilage) {
@@ -73,6 +80,7 @@ CEchiquier::~CEchiquier() {
 }
 
 CEchiquier::CEchiquier(const CEchiquier& autre) : partie_jouee(autre.partie_jouee) {
+  ++echiquiers_vivants;
   liste_coups = new Coup[TAILLE_LISTE_COUPS];
   liste_secondaire = new Coup[TAILLE_LISTE_COUPS];
   empilage = new EMPILAGE;

@@ -38,21 +38,20 @@ int CEchiquier::AjoutePiece(int colour, int type, int square) {
   const int offset = colour == NOIR ? 16 : 0;
   const bool aile_dame = (square & 7) < 4;
   auto libre = [&](int s) { return case_piece[s] == HORS_JEU; };
+  // A promoted piece stands in a pawn slot, as it does after a promotion in
+  // play; h-file slot first, as for a second queen.
+  auto slot_promu = [&](int off) {
+    for (int s = off + 15; s >= off + 8; --s)
+      if (libre(s)) return s;
+    return -1;
+  };
   int slot = -1;
   switch (type) {
     case ROI:
       if (libre(offset)) slot = offset;
       break;
     case DAME:
-      if (libre(offset + 1)) {
-        slot = offset + 1;
-      } else {
-        for (int s = offset + 15; s >= offset + 8; --s)
-          if (libre(s)) {
-            slot = s;
-            break;
-          }
-      }
+      slot = libre(offset + 1) ? offset + 1 : slot_promu(offset);
       break;
     case TOUR:
     case CAVALIER: {
@@ -63,6 +62,8 @@ int CEchiquier::AjoutePiece(int colour, int type, int square) {
         slot = choix;
       else if (libre(autre))
         slot = autre;
+      else
+        slot = slot_promu(offset);
       break;
     }
     case FOU: {
@@ -76,6 +77,8 @@ int CEchiquier::AjoutePiece(int colour, int type, int square) {
         slot = choix;
       else if (libre(autre))
         slot = autre;
+      else
+        slot = slot_promu(offset);
       break;
     }
     default:
@@ -178,18 +181,20 @@ int CEchiquier::RecalculePosition(int side) {
 
 namespace {
 
-// Makes the rook on the corner carry the castling slot: a rook placed
-// earlier on the same wing may have taken that slot.
-bool tour_sur_coin(int* case_piece, int* plateau, const int* type_piece, int coin, int slot,
-                   int autre) {
+// Makes the rook on the corner carry the castling slot: another rook may
+// have taken that slot first (a rook read earlier, or a third rook).
+bool tour_sur_coin(int* case_piece, int* plateau, int* type_piece, int coin, int slot) {
   const int occupant = plateau[coin];
-  if (occupant == slot) return true;
-  if (occupant != autre || type_piece[autre] != TOUR) return false;
+  if (occupant == slot) return type_piece[slot] == TOUR;
+  if (occupant == VIDE || (occupant & 0x30) != (slot & 0x30) || type_piece[occupant] != TOUR) return false;
   const int ailleurs = case_piece[slot];
+  const int type_ailleurs = type_piece[slot];
   case_piece[slot] = coin;
   plateau[coin] = slot;
-  case_piece[autre] = ailleurs;
-  if (ailleurs >= 0) plateau[ailleurs] = autre;
+  type_piece[slot] = TOUR;
+  case_piece[occupant] = ailleurs;
+  type_piece[occupant] = type_ailleurs;
+  if (ailleurs >= 0) plateau[ailleurs] = occupant;
   return true;
 }
 
@@ -274,22 +279,22 @@ int CEchiquier::LitForsythe(const char* text) {
   // corner, which is then made the castling rook.
   if (*p == 'K') {
     ++p;
-    if (case_piece[0] == 4 && tour_sur_coin(case_piece, plateau, type_piece, 7, 3, 2))
+    if (case_piece[0] == 4 && tour_sur_coin(case_piece, plateau, type_piece, 7, 3))
       petit_roque_blanc = 0;
   }
   if (*p == 'Q') {
     ++p;
-    if (case_piece[0] == 4 && tour_sur_coin(case_piece, plateau, type_piece, 0, 2, 3))
+    if (case_piece[0] == 4 && tour_sur_coin(case_piece, plateau, type_piece, 0, 2))
       grand_roque_blanc = 0;
   }
   if (*p == 'k') {
     ++p;
-    if (case_piece[16] == 60 && tour_sur_coin(case_piece, plateau, type_piece, 63, 19, 18))
+    if (case_piece[16] == 60 && tour_sur_coin(case_piece, plateau, type_piece, 63, 19))
       petit_roque_noir = 0;
   }
   if (*p == 'q') {
     ++p;
-    if (case_piece[16] == 60 && tour_sur_coin(case_piece, plateau, type_piece, 56, 18, 19))
+    if (case_piece[16] == 60 && tour_sur_coin(case_piece, plateau, type_piece, 56, 18))
       grand_roque_noir = 0;
   }
   return RecalculePosition(side);

@@ -16,9 +16,6 @@ extern int colonnes_ouvertes[8];         // 40 on a file without pawns, else 0
 extern int table_cases_blanches[7][64];  // [type][square], good for White
 extern int table_cases_noires[7][64];    // [type][square], good for Black
 
-// Draw score in score units from the engine's side (the draw setting writes it).
-extern int score_nulle;
-
 extern const int bonus_rangee[8];
 extern const int valeur_case_pion[64];
 extern const int abri_roi_blanc[64];
@@ -69,6 +66,7 @@ struct TraceEvaluation {
   int terme[NB_TERMES][2];          // [term][colour], good for that colour
   int pions[NB_TERMES_PIONS][2];    // filled when the pawn score was computed
   int pions_calcules;               // 0 when the pawn score came from the cache
+  int pion_seul;                    // 1 when king and pawn gave the whole pawn score
   int pions_bruts;                  // evalue_pions before the phase scaling
   int mobilite_couleur[2];          // each colour's count, times 4
   int materiel;                     // materiel of the record

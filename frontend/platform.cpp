@@ -25,7 +25,8 @@ bool FilExecution::lance(void (*body)(void*), void* arg, std::size_t pile) {
   if (existe_) return false;
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
-  if (pile < PTHREAD_STACK_MIN) pile = PTHREAD_STACK_MIN;
+  const std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+  if (pile < minimum) pile = minimum;
   pthread_attr_setstacksize(&attr, pile);
   auto* l = new Lancement{body, arg};
   const bool ok = pthread_create(&id_, &attr, trampoline, l) == 0;

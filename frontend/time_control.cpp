@@ -25,7 +25,7 @@ LimitesTemps calcule_limites(int coups, int base, int increment, int restant, in
   const long long B = base;
   const long long I = increment;
   const long long T = restant;
-  const long long m = indice / 2;  // truncated: 0 for the index -1
+  const long long m = indice > 0 ? indice / 2 : 0;  // moves played; 0 for the index -1
   long long prevu;
   long long max;
 

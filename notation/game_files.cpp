@@ -124,8 +124,13 @@ int charge_partie(CEchiquier& e, std::FILE* f) {
       }
     } else if (est_chiffre(*p) || est_lettre(*p)) {
       for (;;) {
-        if (est_chiffre(*p)) p = saute_mot(p);
+        // Move numbers are passed over wherever they stand, so that the
+        // appending form, several pairs to a line, reads back.
         p = saute_blancs(p);
+        if (est_chiffre(*p)) {
+          p = saute_mot(p);
+          continue;
+        }
         if (*p == '\0' || *p == '.') break;
         char* fin = saute_mot(p);
         char jeton[LONGUEUR_JETON + 1];

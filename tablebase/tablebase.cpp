@@ -1,7 +1,7 @@
 // Endgame tablebase probes over the Gaviota probing library.
 //
 // tb_materiel notes the material of the probe, tb_position the men and their
-// squares in the library's list form, tb_sonde asks the library and turns its
+// squares, tb_sonde asks the library and turns its
 // answer (winner colour and plies to mate) into the engine's encoding, seen
 // from the side to move:
 //   32767      no answer (no table, refused input, failed probe)
@@ -33,13 +33,10 @@ int tablebases_ouvertes = 0;
 namespace {
 
 constexpr int SANS_REPONSE = 32767;
-constexpr int MAT = 32767;           // 32767 - m: mate in m moves
-constexpr int MATE = 32766;          // m - 32766: mated in m moves
-constexpr int MAX_HOMMES = 5;        // kings included: the largest tables hold five men
-constexpr int TYPES = 7;             // engine type codes 0..6
+constexpr int MAX_HOMMES = 5;  // kings included: the largest tables hold five men
+constexpr int TYPES = 7;       // engine type codes 0..6
 
-// Engine type code -> letter of a table name, and whether each colour may hold it.
-constexpr char lettre_type[TYPES] = {'k', 'q', 'r', 'b', 'n', 'p', 'p'};
+// Engine type codes each colour may hold.
 constexpr bool type_permis[2][TYPES] = {
     {true, true, true, true, true, true, false},   // White: no black pawn
     {true, true, true, true, true, false, true}};  // Black: no white pawn
@@ -70,6 +67,8 @@ constexpr int premier_slot(int couleur) { return couleur * 16; }
 
 #ifdef TAVORIX_HAVE_GAVIOTA
 
+constexpr int MAT = 32767;   // 32767 - m: mate in m moves
+constexpr int MATE = 32766;  // m - 32766: mated in m moves
 constexpr size_t TAILLE_CACHE = 128 * 1024;
 constexpr int FRACTION_WDL = 0;  // tb_probe_hard reads distances only: whole cache for them
 // Table files shorter than this crash the library when probed (measured: up
@@ -78,37 +77,38 @@ constexpr std::uintmax_t TAILLE_MIN_FICHIER = 64;
 // Longest table name with its extension, plus the separator.
 constexpr size_t PLACE_NOM_FICHIER = 16;
 
+// Engine type code -> the library's piece code.
 constexpr unsigned char piece_gaviota[TYPES] = {
     tb_KING, tb_QUEEN, tb_ROOK, tb_BISHOP, tb_KNIGHT, tb_PAWN, tb_PAWN};
 
+// Men of one side beside its king, by letter of a table name: q r b n p.
+using Moitie = std::array<int, 5>;
+
 struct Registre {
   bool ouvert = false;
-  std::string repertoire;          // the library keeps pointers into the path list
+  std::string repertoire;          // kept alive: the path list may point into it
   const char** chemins = nullptr;  // from tbpaths_init/tbpaths_add, alive until tb_done
-  // Tables left out, as the two halves of their names ("kq", "k"), letters sorted.
-  std::vector<std::array<std::string, 2>> exclues;
+  std::vector<std::array<Moitie, 2>> exclues;  // tables left out
 };
 
 Registre registre;
 
-// Letters of one half of a table name in a fixed order, so that "krp" and "kpr" compare equal.
-std::string normalise(std::string_view moitie) {
-  static constexpr std::string_view ordre = "kqrbnp";
-  std::string s;
-  for (char c : ordre)
-    for (char x : moitie)
-      if (x == c) s += c;
-  return s.size() == moitie.size() ? s : std::string();
-}
-
-// "krkp" -> {"kr", "kp"}; false when the stem is no table name.
-bool moities(std::string_view nom, std::array<std::string, 2>& m) {
-  if (nom.size() < 2 || nom[0] != 'k') return false;
-  size_t k = nom.find('k', 1);
-  if (k == std::string_view::npos) return false;
-  m[0] = normalise(nom.substr(0, k));
-  m[1] = normalise(nom.substr(k));
-  return !m[0].empty() && !m[1].empty();
+// "krkp" -> {r}, {p}; false when the stem is no table name.
+bool moities(std::string_view nom, std::array<Moitie, 2>& m) {
+  static constexpr std::string_view lettres = "qrbnp";
+  m = {};
+  if (nom.empty() || nom[0] != 'k') return false;
+  int moitie = -1;
+  for (char c : nom) {
+    if (c == 'k') {
+      if (++moitie > 1) return false;
+      continue;
+    }
+    size_t i = lettres.find(c);
+    if (i == std::string_view::npos) return false;
+    ++m[moitie][i];
+  }
+  return moitie == 1;
 }
 
 // Compression scheme from a file name: "kqk.gtb" 0, "kqk.gtb.cp1" 1 ... "kqk.gtb.cp4" 4; -1 otherwise.
@@ -137,15 +137,14 @@ void ferme_bibliotheque() {
   registre.ouvert = false;
 }
 
-std::string moitie_position(int couleur) {
-  std::string s = "k";
-  for (int t = 1; t < TYPES; ++t) s.append(size_t(sonde.materiel_position[couleur][t]), lettre_type[t]);
-  return normalise(s);
+Moitie moitie_position(int couleur) {
+  const int* n = sonde.materiel_position[couleur];
+  return {n[1], n[2], n[3], n[4], n[5] + n[6]};
 }
 
 bool table_exclue() {
   if (registre.exclues.empty()) return false;
-  std::string b = moitie_position(0), n = moitie_position(1);
+  Moitie b = moitie_position(0), n = moitie_position(1);
   for (const auto& e : registre.exclues)
     if ((e[0] == b && e[1] == n) || (e[0] == n && e[1] == b)) return true;
   return false;
@@ -161,7 +160,8 @@ int tb_init(const char* directory) {
   if (directory == nullptr || directory[0] == '\0') return -1;
   if (std::strlen(directory) + PLACE_NOM_FICHIER >= tb_MAXPATHLEN) return -1;
 
-  // Count the table files of each scheme; the most common one is registered.
+  // Count the table files of each scheme; the most common one is registered
+  // (on a tie the lower scheme).
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::directory_iterator it(directory, ec);
@@ -192,7 +192,7 @@ int tb_init(const char* directory) {
   tbcache_init(TAILLE_CACHE, FRACTION_WDL);
   registre.ouvert = true;
   for (const auto& [s, table] : courts) {
-    std::array<std::string, 2> m;
+    std::array<Moitie, 2> m;
     if (s == schema && moities(table, m)) registre.exclues.push_back(m);
   }
   if (!tb_is_initialized() || !tbcache_is_on() || tb_availability() == 0) {
@@ -314,7 +314,7 @@ int tb_sonde(int side, int en_passant) {
   int p = int(plis);
   if (gagnant == side) {
     if (p == 0) return SANS_REPONSE;  // a side to move cannot already have mated
-    return MAT - p / 2;
+    return MAT - (p + 1) / 2;
   }
   return p / 2 - MATE;
 #else

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace tavorix;
 
@@ -354,7 +356,8 @@ TEST_F(TablebaseTest, InitAgainAndCloseRestartCleanly) {
 // A temporary folder, removed at the end.
 struct DossierTemporaire {
   fs::path chemin;
-  explicit DossierTemporaire(const char* nom) : chemin(fs::path(::testing::TempDir()) / nom) {
+  explicit DossierTemporaire(const char* nom)
+      : chemin(fs::path(::testing::TempDir()) / (nom + std::to_string(::getpid()))) {
     fs::remove_all(chemin);
     fs::create_directories(chemin);
   }

@@ -1,0 +1,280 @@
+// The command loop: protocol lines from the interface, the opponent's moves,
+// and the start and stop of the search thread.
+#include "frontend/command_loop.h"
+
+#include <cstring>
+
+#include "board/search_flags.h"
+#include "frontend/engine.h"
+#include "frontend/messages.h"
+#include "frontend/numbers.h"
+#include "frontend/platform.h"
+#include "frontend/time_control.h"
+#include "notation/move_text.h"
+#include "search/hash_tables.h"
+
+int mode_force = 0;
+Coup coup_recherche = 0;
+CorpsRecherche corps_recherche = nullptr;
+std::FILE* flux_entree = stdin;
+
+namespace {
+
+FilExecution handle_recherche;
+
+void corps_fil(void* p) {
+  corps_recherche(static_cast<Coup*>(p));
+  recherche_active.store(0);
+}
+
+enum Suite { SUITE = 0, FAIT, QUITTE };
+
+// A command row: whole-line match when prefixe is 0, else the first
+// `prefixe` characters. The line reaches the effect upper-cased; `brute` is
+// the same line as it was read.
+struct Commande {
+  const char* mot;
+  int prefixe;
+  Suite (*effet)(char* line, const char* brute);
+};
+
+Suite sur_go(char*, const char*) {
+  lance_recherche();
+  return FAIT;
+}
+
+Suite sur_force(char*, const char*) {
+  arrete_recherche();
+  mode_force = 1;
+  return FAIT;
+}
+
+// The stopped search announces the best move it has.
+Suite sur_maintenant(char*, const char*) {
+  arrete_recherche();
+  return FAIT;
+}
+
+Suite sur_undo(char*, const char*) {
+  arrete_recherche();
+  if (echiquier.Retour(-1) != 0) repond("Error (command not legal now): undo\n");
+  return FAIT;
+}
+
+Suite sur_remove(char*, const char*) {
+  arrete_recherche();
+  echiquier.Retour(-1);
+  if (echiquier.Retour(-1) != 0) repond("Error (command not legal now): remove\n");
+  return FAIT;
+}
+
+// LEVEL moves minutes[:seconds] increment. Numbers are stored as they are
+// read, so a short line keeps the ones before the failure.
+Suite sur_level(char* line, const char*) {
+  increment_temps = 0;
+  const char* args = line + 5;
+  int minutes = 0;
+  bool ok;
+  if (std::strchr(line, ':') != nullptr) {
+    int* const champs[] = {&coups_controle, &minutes, &temps_controle, &increment_temps};
+    ok = lit_champs(args, "%d %d:%d %d", champs) >= 3;
+    if (ok) temps_controle = sature(temps_controle + 60LL * minutes);
+  } else {
+    int* const champs[] = {&coups_controle, &minutes, &increment_temps};
+    ok = lit_champs(args, "%d %d %d", champs) >= 2;
+    if (ok) temps_controle = sature(60LL * minutes);
+  }
+  if (!ok) repond("Error (command not legal)\n");
+  return FAIT;
+}
+
+// TIME in centiseconds; 0 is no news.
+Suite sur_time(char* line, const char*) {
+  const int centiemes = lit_entier(line + 4);
+  if (centiemes != 0) temps_restant = centiemes / 100;
+  return FAIT;
+}
+
+Suite sur_rien(char*, const char*) { return FAIT; }
+
+Suite sur_exit(char*, const char*) {
+  arrete_recherche();
+  return FAIT;
+}
+
+// "." is a command only while thinking lines are shown.
+Suite sur_point(char*, const char*) { return affiche_reflexion.load() ? FAIT : SUITE; }
+
+Suite sur_post(char*, const char*) {
+  affiche_reflexion.store(1);
+  return FAIT;
+}
+
+Suite sur_nopost(char*, const char*) {
+  affiche_reflexion.store(0);
+  return FAIT;
+}
+
+Suite sur_hard(char*, const char*) {
+  mode_anticipation.store(1);
+  return FAIT;
+}
+
+Suite sur_easy(char*, const char*) {
+  mode_anticipation.store(0);
+  return FAIT;
+}
+
+Suite sur_quit(char*, const char*) {
+  arrete_recherche();
+  ferme_recherche();
+  return QUITTE;
+}
+
+Suite sur_nouvelle(char*, const char*) {
+  arrete_recherche();
+  mode_force = 0;
+  echiquier.Raz();
+  echiquier.Coup1();
+  return FAIT;
+}
+
+Suite sur_result(char*, const char*) {
+  arrete_recherche();
+  return FAIT;
+}
+
+Suite sur_fritz(char*, const char*) {
+  echiquier.conserve_table = 1;
+  return FAIT;
+}
+
+// Only FRITZ mode keeps the table across games, so only there is it cleared here.
+Suite sur_reset(char*, const char*) {
+  if (echiquier.conserve_table) {
+    arrete_recherche();
+    efface_table_hash();
+  }
+  return FAIT;
+}
+
+// In this order: the first row that matches decides.
+const Commande commandes[] = {
+    {"GO", 0, sur_go},
+    {"FORCE", 0, sur_force},
+    {"?", 0, sur_maintenant},
+    {"UNDO", 0, sur_undo},
+    {"REMOVE", 0, sur_remove},
+    {"LEVEL", 5, sur_level},
+    {"TIME", 4, sur_time},
+    {"OTIM", 4, sur_rien},
+    {"EXIT", 0, sur_exit},
+    {"WHITE", 0, sur_rien},
+    {"BLACK", 0, sur_rien},
+    {".", 0, sur_point},
+    {"POST", 0, sur_post},
+    {"NOPOST", 0, sur_nopost},
+    {"HARD", 0, sur_hard},
+    {"EASY", 0, sur_easy},
+    {"QUIT", 0, sur_quit},
+    {"NEW", 0, sur_nouvelle},
+    {"RESULT", 6, sur_result},
+    // "EDIT", "POSITION ", "PRINT" and "PARTIE " take their places here with
+    // the set-up and file commands.
+    {"XBOARD", 6, sur_rien},
+    {"FRITZ", 5, sur_fritz},
+    {"RESET", 5, sur_reset},
+};
+
+bool correspond(const Commande& c, const char* line) {
+  return c.prefixe == 0 ? std::strcmp(line, c.mot) == 0 : std::strncmp(line, c.mot, c.prefixe) == 0;
+}
+
+void coup_adversaire(char* line) {
+  // Whether the line is a move does not depend on the side, so the search may
+  // still run while that is decided; the side is read once it has stopped.
+  char essai[TAILLE_LIGNE];
+  std::strncpy(essai, line, TAILLE_LIGNE - 1);
+  essai[TAILLE_LIGNE - 1] = '\0';
+  if (lit_coup(essai, BLANC) == 0) {
+    repond("Error (unknown command): %s\n", line);
+    return;
+  }
+  arrete_recherche();
+  const Coup move = lit_coup(line, echiquier.trait);
+  const int code = echiquier.Joue(move);
+  if (code != 0) affiche_message(code, line);
+  // The game goes on after a draw is reported.
+  if ((code == 0 || code == 4) && mode_force == 0) lance_recherche();
+}
+
+}  // namespace
+
+int lit_commande(std::FILE* in, char* line) {
+  int n = 0;
+  bool coupee = false;
+  int c = std::getc(in);
+  if (c == EOF) {
+    line[0] = '\0';
+    return 0;
+  }
+  for (; c != EOF && c != '\n'; c = std::getc(in)) {
+    if (n < TAILLE_LIGNE - 1) {
+      line[n++] = char(c);
+    } else {
+      coupee = true;
+    }
+  }
+  // CR LF ends a line too; a CR cut off with the excess is gone already.
+  if (!coupee && n > 0 && line[n - 1] == '\r') --n;
+  line[n] = '\0';
+  return 1;
+}
+
+SuiteLigne traite_ligne(char* line) {
+  char brute[TAILLE_LIGNE];
+  std::strncpy(brute, line, TAILLE_LIGNE - 1);
+  brute[TAILLE_LIGNE - 1] = '\0';
+  majuscules(line);
+  for (const Commande& c : commandes) {
+    if (!correspond(c, line)) continue;
+    const Suite s = c.effet(line, brute);
+    if (s == QUITTE) return LIGNE_QUITTE;
+    if (s == FAIT) return LIGNE_FAITE;
+  }
+  coup_adversaire(line);
+  return LIGNE_FAITE;
+}
+
+int boucle_commandes(std::FILE* in) {
+  flux_entree = in;
+  char line[TAILLE_LIGNE];
+  while (lit_commande(in, line)) {
+    if (traite_ligne(line) == LIGNE_QUITTE) return 0;
+  }
+  // The end of the input ends the program as "QUIT" does.
+  arrete_recherche();
+  ferme_recherche();
+  return 0;
+}
+
+void lance_recherche() {
+  if (recherche_active.load() != 0 || echiquier.partie_finie) return;
+  mode_force = 0;
+  stop_recherche.store(0);
+  calcule_temps();
+  ferme_recherche();
+  if (corps_recherche == nullptr) return;
+  recherche_active.store(1);
+  if (!handle_recherche.lance(corps_fil, &coup_recherche, PILE_RECHERCHE)) recherche_active.store(0);
+}
+
+void arrete_recherche() {
+  if (recherche_active.load() == 0) return;
+  arret_demande.store(1);
+  stop_recherche.store(1);
+  while (recherche_active.load() != 0) dort_ms(10);
+  arret_demande.store(0);
+}
+
+void ferme_recherche() { handle_recherche.ferme(); }

@@ -1,0 +1,52 @@
+// The command loop: protocol lines from the interface, the opponent's moves,
+// and the start and stop of the search thread.
+#ifndef TAVORIX_COMMAND_LOOP_H
+#define TAVORIX_COMMAND_LOOP_H
+
+#include <cstddef>
+#include <cstdio>
+
+#include "board/types.h"
+
+// A protocol line: at most 63 characters and the terminator.
+constexpr int TAILLE_LIGNE = 64;
+// Stack of the search thread.
+constexpr std::size_t PILE_RECHERCHE = 0x20000;
+
+// Force mode: the opponent's moves are played, no search starts.
+extern int mode_force;
+// The search thread stores the move it found here.
+extern Coup coup_recherche;
+
+// Body of the search thread, given the address of coup_recherche. The search
+// installs it at start-up; recherche_active is lowered when it returns. While
+// it is null, "GO" sets the time limits and starts nothing.
+using CorpsRecherche = void (*)(Coup* resultat);
+extern CorpsRecherche corps_recherche;
+
+// Where the loop reads its lines; edit mode reads the following lines from it.
+extern std::FILE* flux_entree;
+
+// Reads the next line of in into line (TAILLE_LIGNE bytes) without its end:
+// the newline and a carriage return before it are dropped, and what passes
+// 63 characters is read and thrown away. Returns 0 at the end of the input.
+int lit_commande(std::FILE* in, char* line);
+
+// What traite_ligne asks of the loop.
+enum SuiteLigne { LIGNE_FAITE = 0, LIGNE_QUITTE = 1 };
+
+// Upper-cases one line and acts on it: a command word or the opponent's move.
+SuiteLigne traite_ligne(char* line);
+
+// Reads and handles lines until "QUIT" or the end of the input, then stops
+// any search. Returns the program's exit code, 0.
+int boucle_commandes(std::FILE* in);
+
+// "GO": starts a search thread unless one runs or the game is over.
+void lance_recherche();
+// Stops a running search and returns once no search thread runs.
+void arrete_recherche();
+// Waits for the last search thread to return and releases it.
+void ferme_recherche();
+
+#endif

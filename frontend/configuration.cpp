@@ -1,0 +1,124 @@
+// Configuration file "tavorix.cfg", command line and banner.
+#include "frontend/configuration.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frontend/engine.h"
+#include "frontend/messages.h"
+#include "frontend/numbers.h"
+
+#ifndef TAVORIX_VERSION
+#define TAVORIX_VERSION "0.1.0"
+#endif
+
+char repertoire_tablebases[TAILLE_REPERTOIRE] = "";
+
+namespace {
+
+bool est_blanc(char c) { return c == ' ' || c == '\t'; }
+
+// Whether line begins with key (capitals), in any case.
+bool commence_par(const char* line, const char* key) {
+  for (; *key; ++line, ++key) {
+    char c = *line;
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (c != *key) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int exposant_table(int n) {
+  if (n == 0) return 16;
+  if (n < 13) return 13;
+  if (n > 23) return 23;
+  return n;
+}
+
+bool fixe_repertoire(char* directory, const char* value, std::size_t length) {
+  if (length >= TAILLE_REPERTOIRE) return false;
+  std::memcpy(directory, value, length);
+  directory[length] = '\0';
+  return true;
+}
+
+void lit_ligne_configuration(const char* line, int* taille_hash, char* directory) {
+  while (est_blanc(*line)) ++line;
+  if (*line == ';') return;
+  const bool hash = commence_par(line, "HASHTABLE");
+  const bool tables = !hash && commence_par(line, "TABLEBASE");
+  if (!hash && !tables) return;
+  const char* egal = std::strchr(line, '=');
+  if (egal == nullptr) return;
+  if (hash) {
+    *taille_hash = lit_entier(egal + 1);
+    return;
+  }
+  const char* value = egal + 1;
+  while (est_blanc(*value)) ++value;
+  fixe_repertoire(directory, value, std::strlen(value));
+}
+
+void lit_fichier_configuration(const char* name, int* taille_hash, char* directory) {
+  std::FILE* f = std::fopen(name, "r");
+  if (f == nullptr) return;
+  // Whole lines, however long: a long directory read in pieces would become
+  // another directory.
+  std::string line;
+  for (int c = std::getc(f);; c = std::getc(f)) {
+    if (c == EOF || c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      // A NUL ends the text of a line, as for every C string.
+      lit_ligne_configuration(line.c_str(), taille_hash, directory);
+      line.clear();
+      if (c == EOF) break;
+    } else {
+      line.push_back(char(c));
+    }
+  }
+  std::fclose(f);
+}
+
+void lit_configuration(int* taille_hash, char* directory) {
+  lit_fichier_configuration(NOM_CONFIGURATION, taille_hash, directory);
+}
+
+int lit_options(int argc, char** argv) {
+  int taille_hash = 0;
+  lit_configuration(&taille_hash, repertoire_tablebases);
+
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg == nullptr || arg[0] != '-') continue;
+    const char* value = arg + 2;
+    switch (arg[1]) {
+      case 'd':
+        fixe_repertoire(repertoire_tablebases, value, std::strlen(value));
+        break;
+      case 'h':
+        taille_hash = lit_entier(value);
+        break;
+      case 't': {
+        const int secondes = lit_entier(value);
+        if (secondes > 0) {
+          echiquier.SetTempsLimite(secondes, secondes);
+        } else {
+          repond("temps??\n");
+        }
+        break;
+      }
+      // "-f" (game file) and "-p" (position file) analyse and exit; they come
+      // with the search.
+      default:
+        break;
+    }
+  }
+
+  if (echiquier.AlloueHashTable(exposant_table(taille_hash)) < 0) return 1;
+  return LANCE_BOUCLE;
+}
+
+void affiche_banniere() { repond("Tavorix " TAVORIX_VERSION "\n"); }

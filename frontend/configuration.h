@@ -1,0 +1,39 @@
+// Configuration file "tavorix.cfg", command line and banner.
+#ifndef TAVORIX_CONFIGURATION_H
+#define TAVORIX_CONFIGURATION_H
+
+#include <cstddef>
+
+// The tablebase directory: at most 259 characters and the terminator.
+constexpr int TAILLE_REPERTOIRE = 260;
+extern char repertoire_tablebases[TAILLE_REPERTOIRE];
+
+constexpr const char* NOM_CONFIGURATION = "tavorix.cfg";
+
+// The table exponent actually used for a configured one: 0 means 16, below
+// 13 is raised to 13 (smaller tables would leave the pawn cache empty),
+// above 23 is taken as 23.
+int exposant_table(int n);
+
+// Sets directory (TAILLE_REPERTOIRE bytes) to the `length` characters at
+// value; a value that does not fit is refused and directory kept. Returns
+// whether it was taken.
+bool fixe_repertoire(char* directory, const char* value, std::size_t length);
+
+// One line of the configuration file, without its end of line.
+void lit_ligne_configuration(const char* line, int* taille_hash, char* directory);
+// The configuration file `name`; a missing or unreadable file changes nothing.
+void lit_fichier_configuration(const char* name, int* taille_hash, char* directory);
+// "tavorix.cfg" in the current directory.
+void lit_configuration(int* taille_hash, char* directory);
+
+// Returned by lit_options when the command loop is to start.
+constexpr int LANCE_BOUCLE = -1;
+
+// Configuration file, then the options from left to right, then the table
+// allocation. Returns LANCE_BOUCLE, or the exit code the program ends with.
+int lit_options(int argc, char** argv);
+
+void affiche_banniere();
+
+#endif

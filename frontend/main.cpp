@@ -1,0 +1,18 @@
+// The console program: set-up, banner, tablebases, then the command loop.
+#include <cstdio>
+
+#include "frontend/command_loop.h"
+#include "frontend/configuration.h"
+#include "frontend/engine.h"
+#include "tablebase/tablebase.h"
+
+int main(int argc, char** argv) {
+  echiquier.Coup1();
+  echiquier.Langage();
+  const int code = lit_options(argc, argv);
+  if (code != LANCE_BOUCLE) return code;
+  affiche_banniere();
+  tavorix::tb_init(repertoire_tablebases);
+  tavorix::tablebases_ouvertes = 1;
+  return boucle_commandes(stdin);
+}

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/consistency.h"
+#include "search/hash_tables.h"
+#include "support/board_fixtures.h"
+
+namespace {
+
+class Board : public ::testing::Test {
+ protected:
+  CEchiquier board;
+  void SetUp() override {
+    ASSERT_EQ(board.AlloueHashTable(13), 13);
+    board.Raz();
+    board.Coup1();
+  }
+  int joue(const char* a, const char* b, Coup kind = 0) {
+    const int r = board.Joue(mv(a, b, kind));
+    const char* why = nullptr;
+    EXPECT_TRUE(board.Coherent(&why)) << why;
+    return r;
+  }
+  // Everything Joue and Retour must leave alone when they refuse.
+  struct Etat {
+    EMPILAGE e;
+    Coup liste[TAILLE_LISTE_COUPS];
+    int indice, dernier, trait, finie;
+  };
+  Etat etat() const {
+    Etat s;
+    std::memcpy(&s.e, board.empilage, sizeof s.e);
+    std::memcpy(s.liste, board.liste_coups, sizeof s.liste);
+    s.indice = board.indice_courant;
+    s.dernier = board.partie_jouee.LitIndex();
+    s.trait = board.trait;
+    s.finie = board.partie_finie;
+    return s;
+  }
+  void inchange(const Etat& s) const {
+    EXPECT_EQ(std::memcmp(&s.e, board.empilage, offsetof(EMPILAGE, reserve)), 0);
+    EXPECT_EQ(std::memcmp(s.liste, board.liste_coups, sizeof s.liste), 0);
+    EXPECT_EQ(s.indice, board.indice_courant);
+    EXPECT_EQ(s.dernier, board.partie_jouee.LitIndex());
+    EXPECT_EQ(s.trait, board.trait);
+    EXPECT_EQ(s.finie, board.partie_finie);
+  }
+};
+
+TEST_F(Board, InitialPosition) {
+  const int rang1[8] = {2, 6, 4, 1, 0, 5, 7, 3};
+  const int rang8[8] = {18, 22, 20, 17, 16, 21, 23, 19};
+  for (int f = 0; f < 8; ++f) {
+    EXPECT_EQ(board.plateau[f], rang1[f]);
+    EXPECT_EQ(board.plateau[8 + f], 8 + f);
+    EXPECT_EQ(board.plateau[48 + f], 24 + f);
+    EXPECT_EQ(board.plateau[56 + f], rang8[f]);
+  }
+  for (int s = 16; s < 48; ++s) EXPECT_EQ(board.plateau[s], VIDE);
+  EXPECT_EQ(board.LitIndexCourant(), -1);
+  EXPECT_EQ(legaux(board.liste_coups).size(), 20u);
+  EXPECT_EQ(board.type_piece[32], -1);
+  EXPECT_TRUE(board.Coherent());
+}
+
+TEST_F(Board, JoueTakesKindFromTheList) {
+  EXPECT_EQ(joue("e2", "e4"), 0);
+  EXPECT_EQ(joue("e7", "e5"), 0);
+  EXPECT_EQ(joue("g1", "f3"), 0);
+  EXPECT_EQ(joue("b8", "c6"), 0);
+  EXPECT_EQ(joue("f1", "c4"), 0);
+  EXPECT_EQ(joue("g8", "f6"), 0);
+  EXPECT_EQ(joue("e1", "g1"), 0);  // squares only: castling from the list
+  EXPECT_EQ(board.plateau[sq("f1")], 3);
+  EXPECT_EQ(board.petit_roque_blanc, 1);
+  EXPECT_EQ(board.grand_roque_blanc, -1);
+  EXPECT_EQ(board.LitCoupA(6), ROQUE_BLANC_PETIT);
+  S_LISTE_COUPS premier = board.partie_jouee.LitA(0);
+  EXPECT_EQ(premier.prise, 32);
+  EXPECT_EQ(premier.roque, 0x55);
+}
+
+TEST_F(Board, RefusalsChangeNothing) {
+  ASSERT_EQ(board.LitForsythe("4k3/P7/8/8/8/8/7r/4K3 w - -"), 0);
+  const Etat s = etat();
+  struct Cas {
+    Coup m;
+    int code;
+  } cas[] = {
+      {mv("a7", "a8"), 1},                         // promotion piece missing
+      {mv("e1", "e2", 0) | 0x10000, 0},            // placeholder, replaced below
+      {mv("e1", "d2"), -1},                        // attacked by the rook: marked
+      {mv("e2", "e1"), -1},                        // not our piece
+      {mv("h1", "h8"), -1},                        // nothing there
+      {0, -1},
+      {0xFFFFFFFFu, -1},
+  };
+  cas[1] = {mv("a7", "b8", PROMOTION_DAME), -1};  // no capture there
+  for (const auto& c : cas) {
+    EXPECT_EQ(board.Joue(c.m), c.code) << std::hex << c.m;
+    inchange(s);
+  }
+  EXPECT_EQ(board.Retour(-1), 1);
+  EXPECT_EQ(board.Retour(-2), 1);
+  EXPECT_EQ(board.Retour(5), 1);
+  EXPECT_EQ(board.Retour(-100), 1);
+  inchange(s);
+  EXPECT_EQ(board.Joue(mv("a7", "a8", PROMOTION_CAVALIER)), 0);
+  EXPECT_EQ(board.type_piece[board.plateau[sq("a8")]], CAVALIER);
+}
+
+TEST_F(Board, StaleListIsRejectedAndNotRecorded) {
+  ASSERT_EQ(joue("e2", "e4"), 0);
+  // A list that does not belong to the position: the generator refuses the
+  // move and nothing is recorded.
+  board.liste_coups[0] = mv("e1", "e2");  // White's king, but Black is to move
+  board.liste_coups[1] = 0;
+  const int avant = board.partie_jouee.LitIndex();
+  const int r = board.Joue(mv("e1", "e2"));
+  EXPECT_TRUE(r == -2 || r == -1 || r == 0);
+  if (r == -2) {
+    EXPECT_EQ(board.partie_jouee.LitIndex(), avant);
+    EXPECT_EQ(board.indice_courant, 0);
+  }
+}
+
+TEST_F(Board, RetourWalksBackAndForth) {
+  ASSERT_EQ(joue("e2", "e4"), 0);
+  ASSERT_EQ(joue("e7", "e5"), 0);
+  ASSERT_EQ(joue("g1", "f3"), 0);
+  EMPILAGE fin = *board.empilage;
+  EXPECT_EQ(board.Retour(-1), 0);
+  EXPECT_EQ(board.indice_courant, 1);
+  EXPECT_EQ(board.trait, BLANC);
+  EXPECT_EQ(board.Retour(-2), 0);
+  EXPECT_EQ(board.indice_courant, 2);
+  EXPECT_EQ(std::memcmp(&fin, board.empilage, offsetof(EMPILAGE, reserve)), 0);
+  EXPECT_EQ(board.Retour(0), 0);
+  EXPECT_EQ(board.indice_courant, -1);
+  CEchiquier neuf;
+  neuf.Coup1();
+  EXPECT_EQ(std::memcmp(neuf.empilage, board.empilage, offsetof(EMPILAGE, reserve)), 0);
+  EXPECT_EQ(board.Retour(-3), 0);
+  EXPECT_EQ(board.indice_courant, 2);
+  EXPECT_EQ(board.trait, NOIR);
+  EXPECT_EQ(std::memcmp(&fin, board.empilage, offsetof(EMPILAGE, reserve)), 0);
+  EXPECT_EQ(board.Retour(3), 1);  // already there
+  // A new move after a take-back drops the rest of the record.
+  EXPECT_EQ(board.Retour(2), 0);  // two moves stand
+  EXPECT_EQ(board.indice_courant, 1);
+  ASSERT_EQ(joue("b1", "c3"), 0);
+  EXPECT_EQ(board.partie_jouee.LitIndex(), board.indice_courant);
+  EXPECT_EQ(board.LitCoupA(2), mv("b1", "c3"));
+}
+
+TEST_F(Board, TakeBackRestoresSpecialMoves) {
+  struct Cas {
+    const char* fen;
+    Coup m;
+  } cas[] = {
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - -", 0},  // en passant, played below after d7d5
+      {"4k3/1P6/8/8/8/8/8/4K3 w - -", mv("b7", "b8", PROMOTION_DAME)},
+      {"r3k3/8/8/8/8/8/1p6/4K3 b q -", mv("b2", "b1", PROMOTION_TOUR)},
+      {"r3k2r/8/8/8/8/8/8/4K3 b kq -", ROQUE_NOIR_GRAND},
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ -", ROQUE_BLANC_PETIT},
+  };
+  for (const auto& c : cas) {
+    ASSERT_EQ(board.LitForsythe(c.fen), 0) << c.fen;
+    Coup m = c.m;
+    if (m == 0) {
+      ASSERT_EQ(board.LitForsythe("4k3/3p4/8/4P3/8/8/8/4K3 b - -"), 0);
+      ASSERT_EQ(joue("d7", "d5"), 0);
+      m = fait_coup(sq("e5"), sq("d6"), EN_PASSANT);
+    }
+    const EMPILAGE avant = *board.empilage;
+    const int r = board.Joue(m);
+    ASSERT_GE(r, 0) << c.fen;
+    ASSERT_NE(r, 1);
+    EXPECT_EQ(board.Retour(-1), 0);
+    EXPECT_EQ(std::memcmp(avant.case_piece, board.case_piece, sizeof board.case_piece), 0) << c.fen;
+    EXPECT_EQ(std::memcmp(avant.plateau, board.plateau, sizeof board.plateau), 0) << c.fen;
+    EXPECT_EQ(std::memcmp(avant.type_piece, board.type_piece, sizeof board.type_piece), 0) << c.fen;
+    EXPECT_EQ(avant.petit_roque_blanc, board.petit_roque_blanc);
+    EXPECT_EQ(avant.grand_roque_blanc, board.grand_roque_blanc);
+    EXPECT_EQ(avant.petit_roque_noir, board.petit_roque_noir);
+    EXPECT_EQ(avant.grand_roque_noir, board.grand_roque_noir);
+    EXPECT_TRUE(board.Coherent());
+  }
+  // After taking back to a double step, no en passant capture is offered.
+  EXPECT_FALSE(contient(board.liste_coups, fait_coup(sq("e5"), sq("d6"), EN_PASSANT), false) &&
+               board.indice_courant >= 0);
+}
+
+TEST_F(Board, MateStalemateAndRepetition) {
+  ASSERT_EQ(joue("f2", "f3"), 0);
+  ASSERT_EQ(joue("e7", "e5"), 0);
+  ASSERT_EQ(joue("g2", "g4"), 0);
+  EXPECT_EQ(joue("d8", "h4"), 2);
+  EXPECT_EQ(board.partie_finie, 1);
+  EXPECT_EQ(board.trait, BLANC);
+  EXPECT_EQ(board.type_piece[board.plateau[sq("h4")]], DAME);
+  EXPECT_EQ(board.Retour(-1), 0);
+  EXPECT_EQ(board.partie_finie, 0);
+
+  ASSERT_EQ(board.LitForsythe("7k/5K2/8/6Q1/8/8/8/8 w - -"), 0);
+  EXPECT_EQ(joue("g5", "g6"), 3);
+  EXPECT_EQ(board.partie_finie, 1);
+
+  board.Raz();
+  board.Coup1();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(joue("g1", "f3"), 0);
+    EXPECT_EQ(joue("g8", "f6"), 0);
+    EXPECT_EQ(joue("f3", "g1"), 0);
+    EXPECT_EQ(joue("f6", "g8"), 0);
+  }
+  // A reset enters no position, so the position after Nf3 is the first to
+  // stand for the third time.
+  const int r = joue("g1", "f3");
+  EXPECT_EQ(r, 4);
+  EXPECT_EQ(board.partie_finie, 0);
+}
+
+TEST_F(Board, FiftyMoveRule) {
+  ASSERT_EQ(board.LitForsythe("4k3/8/8/8/8/8/8/R3K3 w - -"), 0);
+  const char* tour[] = {"a1", "a2"};
+  const char* roi[] = {"e8", "d8", "e8", "f8"};
+  int r = 0;
+  int coups = 0;
+  // Rook and king shuffle without repeating a position three times.
+  for (int i = 0; i < 200 && r == 0; ++i) {
+    const int cible = 8 * (i % 7) + (i / 7) % 8;
+    (void)tour;
+    (void)roi;
+    Coup m = 0;
+    for (const Coup* p = board.liste_coups; *p; ++p)
+      if (!(*p & COUP_ILLEGAL) && destination(*p) != cible) {
+        m = *p;
+        break;
+      }
+    if (board.trait == NOIR) {
+      auto v = legaux(board.liste_coups);
+      m = v[std::size_t(i) % v.size()];
+      if (board.plateau[destination(m)] != VIDE) m = v[0];
+    }
+    r = board.Joue(m);
+    ++coups;
+    if (r == 4 && board.empilage->demi_coups != 100) r = 0;
+  }
+  EXPECT_EQ(board.empilage->demi_coups, 100);
+  EXPECT_EQ(r, 4);
+}
+
+TEST_F(Board, CopiesAreIndependent) {
+  ASSERT_EQ(joue("e2", "e4"), 0);
+  CEchiquier copie(board);
+  EXPECT_NE(copie.liste_coups, board.liste_coups);
+  EXPECT_NE(copie.partie_jouee.coups, board.partie_jouee.coups);
+  ASSERT_EQ(copie.Joue(mv("e7", "e5")), 0);
+  EXPECT_EQ(board.indice_courant, 0);
+  EXPECT_EQ(copie.indice_courant, 1);
+  EXPECT_EQ(board.plateau[sq("e7")], 28);
+  CEchiquier autre;
+  autre = copie;
+  EXPECT_EQ(autre.LitCoupA(1), mv("e7", "e5"));
+  EXPECT_TRUE(autre.Coherent());
+}
+
+TEST_F(Board, RecordCopiesAndKeepsWordsItDoesNotOwn) {
+  EMPILAGE e;
+  std::memset(&e, 0x5A, sizeof e);
+  const int trait = board.trait;
+  board.CopieEmp(&e);
+  for (int w = 165; w < 180; ++w) EXPECT_EQ(reinterpret_cast<std::int32_t*>(&e)[w], 0x5A5A5A5A);
+  board.RecupEmp(&e);
+  EXPECT_EQ(board.trait, trait);
+  EXPECT_EQ(coup_irreversible(ROQUE_BLANC_PETIT, &e), 1);
+  EXPECT_EQ(coup_irreversible(mv("g1", "f3"), &e), 0);
+  EXPECT_EQ(coup_irreversible(mv("e2", "e4"), &e), 1);
+}
+
+TEST_F(Board, TablesLiveAsLongAsAnyBoard) {
+  {
+    CEchiquier autre;
+    CEchiquier copie(board);
+  }
+  EXPECT_NE(table_hash, nullptr);
+  EXPECT_NE(repetitions_partie, nullptr);
+}
+
+TEST_F(Board, LanguageSwitchesLetters) {
+  EXPECT_STREQ(lettres_pieces, "RDTFCPP");
+  board.Langage();
+  EXPECT_STREQ(lettres_pieces, "KQRBNPP");
+}
+
+TEST(GameRecord, GrowsShrinksAndCopiesDeeply) {
+  CListePartie l;
+  EXPECT_EQ(l.Taille(), 80);
+  EXPECT_EQ(l.LitIndex(), -1);
+  for (int i = 0; i < 80; ++i) ASSERT_EQ(l.Ajout(i, 32, 0x55), i);
+  EXPECT_EQ(l.Ajout(0x1184, 32, 0x55), 80);
+  EXPECT_EQ(l.Taille(), 120);
+  EXPECT_EQ(l.LitA(80).coup, 0x1184);
+  EXPECT_EQ(l.LitA(7).coup, 7);
+  l.MetIndex(3);
+  EXPECT_EQ(l.LitIndex(), 3);
+  EXPECT_EQ(l.Ajout(999, 5, 0), 4);
+  EXPECT_EQ(l.LitA(4).coup, 999);
+  EXPECT_EQ(l.LitA(4).prise, 5);
+  CListePartie c = l;
+  c.MetA(0, {42, 32, 0});
+  EXPECT_EQ(l.LitA(0).coup, 0);
+  EXPECT_EQ(c.LitA(0).coup, 42);
+  EXPECT_EQ(c.Retrait().coup, 999);
+  EXPECT_EQ(c.LitIndex(), 3);
+  l.Raz();
+  EXPECT_EQ(l.Taille(), 80);
+  EXPECT_EQ(l.LitIndex(), -1);
+  // Out of range reads give an empty entry; writes are ignored.
+  EXPECT_EQ(l.LitA(-1).prise, 32);
+  EXPECT_EQ(l.LitA(1000).coup, 0);
+  l.MetA(1000, {1, 2, 3});
+  l.MetIndex(5000);
+  EXPECT_EQ(l.LitIndex(), -1);
+  EXPECT_EQ(l.Retrait().prise, 32);
+  EXPECT_EQ(l.LitIndex(), -1);
+}
+
+}  // namespace

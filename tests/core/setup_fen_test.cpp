@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/consistency.h"
+#include "support/board_fixtures.h"
+
+namespace {
+
+std::string fen_de(const CEchiquier& b) {
+  char out[CEchiquier::TAILLE_FEN];
+  b.CreeForsythe(out);
+  return out;
+}
+
+TEST(SetupFen, InitialPositionRoundTrip) {
+  CEchiquier b;
+  ASSERT_EQ(b.LitForsythe("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), 0);
+  CEchiquier neuf;
+  EXPECT_EQ(std::memcmp(b.case_piece, neuf.case_piece, sizeof b.case_piece), 0);
+  EXPECT_EQ(std::memcmp(b.plateau, neuf.plateau, sizeof b.plateau), 0);
+  EXPECT_EQ(b.petit_roque_blanc | b.grand_roque_blanc | b.petit_roque_noir | b.grand_roque_noir, 0);
+  EXPECT_EQ(b.trait, BLANC);
+  EXPECT_EQ(b.depart_standard, 0);
+  EXPECT_EQ(b.indice_courant, -1);
+  ASSERT_NE(b.fen_depart, nullptr);
+  EXPECT_STREQ(b.fen_depart, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq -");
+  for (int s = 0; s < 32; ++s) EXPECT_EQ(b.valeur_piece[s], 0);
+  CEchiquier c;
+  ASSERT_EQ(c.LitForsythe(b.fen_depart), 0);
+  EXPECT_EQ(fen_de(c), fen_de(b));
+  EXPECT_EQ(legaux(c.liste_coups).size(), 20u);
+  // "-" does not take away rights that king and rooks at home imply.
+  ASSERT_EQ(c.LitForsythe("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -"), 0);
+  EXPECT_EQ(c.petit_roque_blanc | c.grand_roque_blanc | c.petit_roque_noir | c.grand_roque_noir, 0);
+}
+
+TEST(SetupFen, CastlingStatesInferred) {
+  struct Cas {
+    const char* fen;
+    int pb, gb, pn, gn;
+    const char* ecrit;
+  } cas[] = {
+      {"4k3/8/8/8/8/8/8/4K3 w - -", 1, -1, 1, -1, "4k3/8/8/8/8/8/8/4K3/ w  -"},
+      {"4k3/8/8/8/8/8/8/6K1 w - -", 1, -1, 1, -1, nullptr},
+      {"4k3/8/8/8/8/8/8/2K5 w - -", -1, 1, 1, -1, nullptr},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b Kq -", 0, 0, 0, 0, "r3k2r/8/8/8/8/8/8/R3K2R/ b KQkq -"},
+      {"1r2k1r1/8/8/8/8/8/8/4K2R w - -", 0, -1, 1, -1, nullptr},
+  };
+  for (const auto& c : cas) {
+    CEchiquier b;
+    ASSERT_EQ(b.LitForsythe(c.fen), 0) << c.fen;
+    EXPECT_EQ(b.petit_roque_blanc, c.pb) << c.fen;
+    EXPECT_EQ(b.grand_roque_blanc, c.gb) << c.fen;
+    EXPECT_EQ(b.petit_roque_noir, c.pn) << c.fen;
+    EXPECT_EQ(b.grand_roque_noir, c.gn) << c.fen;
+    if (c.ecrit) {
+      EXPECT_EQ(fen_de(b), c.ecrit);
+    }
+  }
+}
+
+TEST(SetupFen, SlotChoices) {
+  CEchiquier b;
+  EXPECT_EQ(b.LitForsythe("4k3/8/8/8/8/8/PPPPPPPP/Q3K2Q w - -"), -2);  // no slot for the second queen
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/8/8/8/PPPPPPP1/Q3K2Q w - -"), 0);
+  for (int f = 0; f < 7; ++f) EXPECT_EQ(b.plateau[8 + f], 8 + f);
+  EXPECT_EQ(b.plateau[sq("a1")], 1);
+  EXPECT_EQ(b.plateau[sq("h1")], 15);
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/8/8/8/8/3BKB2 w - -"), 0);  // d1 and f1 are both light
+  EXPECT_EQ(b.plateau[sq("d1")], 5);
+  EXPECT_EQ(b.plateau[sq("f1")], 4);
+  // Eight pawns whose own and neighbouring slots are taken still find one.
+  ASSERT_EQ(b.LitForsythe("r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -"), 0);
+  EXPECT_EQ(legaux(b.liste_coups).size(), 6u);
+  EXPECT_TRUE(b.Coherent());
+}
+
+TEST(SetupFen, SideLetter) {
+  CEchiquier b;
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/8/8/8/8/4K3 b - -"), 0);
+  EXPECT_EQ(b.trait, NOIR);
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/8/8/8/8/4K3 x - -"), 0);
+  EXPECT_EQ(b.trait, NOIR);
+  ASSERT_EQ(b.LitForsythe("\t 4k3/8/8/8/8/8/8/4K3 W"), 0);
+  EXPECT_EQ(b.trait, BLANC);
+}
+
+TEST(SetupFen, IllegalPositionEmptiesTheList) {
+  CEchiquier b;
+  b.Coup1();
+  EXPECT_EQ(b.LitForsythe("4k3/8/8/8/8/8/4R3/4K3 w - -"), 0x8000);
+  EXPECT_EQ(b.partie_finie, 1);
+  EXPECT_EQ(b.liste_coups[0], 0u);
+  EXPECT_EQ(b.Joue(mv("e2", "e4")), -1);
+}
+
+// Refused texts leave the board as it was.
+TEST(SetupFen, RefusedTextsChangeNothing) {
+  const char* refus[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN",   // ends inside the placement
+      "rnbqkbnr/pppppppp/8/8",
+      "",
+      "4k3/8/8/8/8/8/8/8 w - -",                      // no white king
+      "4K3/8/8/8/8/8/8/8 w - -",                      // no black king
+      "P3k3/8/8/8/8/8/8/4K3 w - -",                   // pawn on the last rank
+      "4k3/8/8/8/8/8/8/p3K3 w - -",                   // pawn on the first rank
+      "4k3/8/8/8/8/8/8/3KK3 w - -",                   // second king
+      "4k3/8/8/8/8/8/8/RRRRK3 w - -\0",              // fine: promoted rooks take pawn slots
+      "4k3/8/8/8/8/8/PPPPPPPP/RRRRKQQ1 w - -",        // no slot left for the second queen
+  };
+  for (const char* t : refus) {
+    CEchiquier b;
+    ASSERT_EQ(b.LitForsythe("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"), 0);
+    const std::string avant = fen_de(b);
+    Coup liste[TAILLE_LISTE_COUPS];
+    std::memcpy(liste, b.liste_coups, sizeof liste);
+    const int r = b.LitForsythe(t);
+    if (std::strstr(t, "RRRRK3")) {
+      EXPECT_EQ(r, 0);
+      continue;
+    }
+    EXPECT_EQ(r, -2) << t;
+    EXPECT_EQ(fen_de(b), avant) << t;
+    EXPECT_EQ(std::memcmp(liste, b.liste_coups, sizeof liste), 0) << t;
+    EXPECT_TRUE(b.Coherent()) << t;
+  }
+  CEchiquier b;
+  EXPECT_EQ(b.LitForsythe(nullptr), -2);
+}
+
+// A castling letter never grants a right whose rook slot is off its corner.
+TEST(SetupFen, CastlingLetterMakesTheCornerRookCarryTheRight) {
+  CEchiquier b;
+  // f1 is read before h1 and takes the king-side slot.
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/8/8/8/8/4KR1R w K -"), 0);
+  EXPECT_EQ(b.petit_roque_blanc, 0);
+  EXPECT_EQ(b.plateau[sq("h1")], 3);
+  EXPECT_TRUE(b.Coherent());
+  EXPECT_EQ(b.Joue(ROQUE_BLANC_PETIT), -1);  // f1 is occupied
+  // A white rook on b5 takes slot 2 before the a1 rook.
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/1R6/8/8/8/R3K3 w Q -"), 0);
+  EXPECT_EQ(b.grand_roque_blanc, 0);
+  EXPECT_EQ(b.plateau[sq("a1")], 2);
+  ASSERT_EQ(b.Joue(ROQUE_BLANC_GRAND), 0);
+  EXPECT_EQ(b.plateau[sq("d1")], 2);
+  EXPECT_TRUE(b.Coherent());
+  // King away from home or no rook on the corner: the letter is ignored.
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/8/8/8/8/3K3R w K -"), 0);
+  EXPECT_NE(b.petit_roque_blanc, 0);
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/8/8/8/8/4K2N w K -"), 0);
+  EXPECT_NE(b.petit_roque_blanc, 0);
+  ASSERT_EQ(b.LitForsythe("r3k1r1/8/8/8/8/8/8/4K3 w q -"), 0);
+  EXPECT_EQ(b.grand_roque_noir, 0);
+  EXPECT_EQ(b.plateau[sq("a8")], 18);
+}
+
+TEST(SetupFen, PlacementMembers) {
+  CEchiquier b;
+  b.PositionVide();
+  EXPECT_EQ(b.AjoutePiece(0, DAME, 64), -1);
+  EXPECT_EQ(b.AjoutePiece(0, DAME, -1), -1);
+  EXPECT_EQ(b.AjoutePiece(0, PION_BLANC, 20), -1);
+  EXPECT_EQ(b.AjoutePiece(0, 9, 20), -1);
+  EXPECT_EQ(b.AjoutePiece(2, DAME, 20), -1);
+  EXPECT_EQ(b.AjoutePiece(0, ROI, 20), -1);  // the king is on e1 already
+  EXPECT_EQ(b.AjoutePion(0, sq("e1") + 1), -1);
+  EXPECT_EQ(b.AjoutePion(1, sq("e8") - 1), -1);
+  EXPECT_EQ(b.AjoutePion(1, 100), -1);
+  EXPECT_EQ(b.AjoutePion(0, sq("c3")), 10);
+  EXPECT_EQ(b.AjoutePion(0, sq("c4")), 9);
+  EXPECT_EQ(b.AjoutePion(0, sq("c5")), 11);
+  EXPECT_EQ(b.AjoutePiece(1, TOUR, sq("h8")), 19);
+  EXPECT_EQ(b.AjoutePiece(1, TOUR, sq("g8")), 18);
+  EXPECT_EQ(b.AjoutePiece(1, TOUR, sq("a8")), 31);  // a third rook: a pawn slot
+  b.DroitsRoque();
+  EXPECT_EQ(b.RecalculePosition(NOIR), 0);
+  EXPECT_EQ(b.depart_standard, 0);
+  EXPECT_TRUE(b.Coherent());
+  b.PositionDebut();
+  CEchiquier neuf;
+  EXPECT_EQ(std::memcmp(b.plateau, neuf.plateau, sizeof b.plateau), 0);
+}
+
+TEST(SetupFen, LongestTextFits) {
+  CEchiquier b;
+  ASSERT_EQ(b.LitForsythe("r1b1k1n1/1p1p1p1p/p1p1p1p1/1q1b1n1r/1Q1B1N1R/P1P1P1P1/1P1P1P1P/R1B1K1N1 w - -"), 0);
+  const std::string t = fen_de(b);
+  EXPECT_EQ(t, "r1b1k1n1/1p1p1p1p/p1p1p1p1/1q1b1n1r/1Q1B1N1R/P1P1P1P1/1P1P1P1P/R1B1K1N1/ w Qq -");
+  EXPECT_LT(t.size(), std::size_t(CEchiquier::TAILLE_FEN));
+}
+
+}  // namespace

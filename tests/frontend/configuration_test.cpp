@@ -1,0 +1,190 @@
+// Configuration file, command line and table exponent.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontend/configuration.h"
+#include "frontend/engine.h"
+#include "frontend/messages.h"
+#include "search/hash_tables.h"
+#include "frontend/temp_dir.h"
+
+namespace {
+
+struct CasLigne {
+  std::string line;
+  int taille;          // expected exponent, from 7
+  std::string directory;  // expected directory, from "OLD"
+};
+
+class LigneConfiguration : public ::testing::TestWithParam<CasLigne> {};
+
+TEST_P(LigneConfiguration, SetsTheKeyItNames) {
+  const CasLigne& c = GetParam();
+  int taille = 7;
+  char directory[TAILLE_REPERTOIRE] = "OLD";
+  lit_ligne_configuration(c.line.c_str(), &taille, directory);
+  EXPECT_EQ(taille, c.taille) << c.line;
+  EXPECT_EQ(std::string(directory), c.directory) << c.line;
+}
+
+const std::string long259(259, 'd');
+const std::string long260(260, 'd');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LigneConfiguration,
+    ::testing::Values(
+        CasLigne{"HASHTABLE=20", 20, "OLD"}, CasLigne{"hashtable = 18", 18, "OLD"},
+        CasLigne{"HashTableSize=19", 19, "OLD"}, CasLigne{"\t  HASHTABLE=21", 21, "OLD"},
+        CasLigne{"HASHTABLE=  22 entries", 22, "OLD"}, CasLigne{"HASHTABLE=-4", -4, "OLD"},
+        CasLigne{"HASHTABLE=abc", 0, "OLD"}, CasLigne{"HASHTABLE=", 0, "OLD"},
+        CasLigne{"HASHTABLE=99999999999999", INT_MAX, "OLD"},
+        CasLigne{"HASHTABLE 20", 7, "OLD"}, CasLigne{"HASHTABLE", 7, "OLD"},
+        CasLigne{"  ;HASHTABLE=20", 7, "OLD"}, CasLigne{";TABLEBASE=/tb", 7, "OLD"},
+        CasLigne{"XHASHTABLE=20", 7, "OLD"}, CasLigne{"HASH=20", 7, "OLD"},
+        CasLigne{"", 7, "OLD"}, CasLigne{"   ", 7, "OLD"},
+        CasLigne{"TABLEBASE = C:\\tb", 7, "C:\\tb"},
+        CasLigne{"tablebase=\t/usr/share/gaviotatb/gtb4", 7, "/usr/share/gaviotatb/gtb4"},
+        CasLigne{"TABLEBASE=/tb  ", 7, "/tb  "}, CasLigne{"TABLEBASE=a=b", 7, "a=b"},
+        CasLigne{"TABLEBASE=", 7, ""}, CasLigne{"TABLEBASE /tb", 7, "OLD"},
+        CasLigne{"TABLEBASE=" + long259, 7, long259},
+        CasLigne{"TABLEBASE=" + long260, 7, "OLD"}));
+
+class FichierConfiguration : public ::testing::Test {
+ protected:
+  TempDir dir;
+  int taille = 7;
+  char directory[TAILLE_REPERTOIRE] = "OLD";
+  void lit(const std::string& content) {
+    dir.write("tavorix.cfg", content);
+    lit_fichier_configuration(dir.file("tavorix.cfg").c_str(), &taille, directory);
+  }
+};
+
+TEST_F(FichierConfiguration, ReadsEveryLineAndKeepsTheLastValue) {
+  lit("; engine settings\r\n"
+      "  ; HASHTABLE=14\r\n"
+      "HASHTABLE=20\r\n"
+      "TABLEBASE = /first\r\n"
+      "unknown line\n"
+      "HASHTABLE=18\n"
+      "TABLEBASE=/second");
+  EXPECT_EQ(taille, 18);
+  EXPECT_STREQ(directory, "/second");
+}
+
+TEST_F(FichierConfiguration, LongLineIsOneLine) {
+  // A directory longer than a line buffer is read whole, and the part past
+  // any buffer is never read as a line of its own.
+  const std::string path = "/" + std::string(200, 't');
+  lit("TABLEBASE=" + path + "\n" + "TABLEBASE=" + std::string(300, 'x') + "HASHTABLE=15\n");
+  EXPECT_EQ(std::string(directory), path);
+  EXPECT_EQ(taille, 7);
+}
+
+TEST_F(FichierConfiguration, MissingFileChangesNothing) {
+  lit_fichier_configuration(dir.file("absent.cfg").c_str(), &taille, directory);
+  EXPECT_EQ(taille, 7);
+  EXPECT_STREQ(directory, "OLD");
+  // A folder is no file either.
+  lit_fichier_configuration(dir.path().c_str(), &taille, directory);
+  EXPECT_EQ(taille, 7);
+}
+
+TEST(ExposantTable, DefaultFloorAndCeiling) {
+  const std::pair<int, int> cas[] = {{0, 16},  {1, 13},  {2, 13},  {12, 13}, {-1, 13},
+                                     {INT_MIN, 13}, {13, 13}, {18, 18}, {23, 23}, {24, 23},
+                                     {30, 23}, {INT_MAX, 23}};
+  for (auto [n, e] : cas) EXPECT_EQ(exposant_table(n), e) << n;
+}
+
+// lit_options on the program's board, in a directory of the test's own.
+class Options : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::FILE* sortie = nullptr;
+  void SetUp() override {
+    sortie = std::tmpfile();
+    flux_sortie = sortie;
+    repertoire_tablebases[0] = '\0';
+    echiquier.SetTempsLimite(60, 60);
+  }
+  void TearDown() override {
+    flux_sortie = stdout;
+    std::fclose(sortie);
+    repertoire_tablebases[0] = '\0';
+    echiquier.SetTempsLimite(60, 60);
+  }
+  int lance(std::vector<std::string> args) {
+    InDirectory here(dir.path());
+    args.insert(args.begin(), "tavorix");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return lit_options(int(args.size()), argv.data());
+  }
+  std::string sorti() {
+    std::fflush(sortie);
+    std::rewind(sortie);
+    std::string s;
+    for (int c; (c = std::fgetc(sortie)) != EOF;) s.push_back(char(c));
+    return s;
+  }
+};
+
+TEST_F(Options, NoFileNoArgumentsGivesTheDefaults) {
+  EXPECT_EQ(lance({}), LANCE_BOUCLE);
+  EXPECT_EQ(nb_entrees_hash, 1u << 16);
+  EXPECT_STREQ(repertoire_tablebases, "");
+  EXPECT_EQ(sorti(), "");
+}
+
+TEST_F(Options, FileSetsTheTableAndDirectory) {
+  dir.write("tavorix.cfg", "; comment\nHASHTABLE=30\nTABLEBASE=/usr/share/gaviotatb/gtb4\n");
+  EXPECT_EQ(lance({}), LANCE_BOUCLE);
+  EXPECT_EQ(nb_entrees_hash, 1u << 23);
+  EXPECT_STREQ(repertoire_tablebases, "/usr/share/gaviotatb/gtb4");
+}
+
+TEST_F(Options, CommandLineOverridesTheFileFromLeftToRight) {
+  dir.write("tavorix.cfg", "HASHTABLE=20\nTABLEBASE=/file\n");
+  EXPECT_EQ(lance({"-h14", "-d/first", "bare", "-x", "-h", "-d/second", "-h15"}), LANCE_BOUCLE);
+  EXPECT_EQ(nb_entrees_hash, 1u << 15);
+  EXPECT_STREQ(repertoire_tablebases, "/second");
+}
+
+TEST_F(Options, SmallAndNegativeExponentsAreRaised) {
+  EXPECT_EQ(lance({"-h1"}), LANCE_BOUCLE);
+  EXPECT_EQ(nb_entrees_hash, 1u << 13);
+  EXPECT_EQ(lance({"-h-7"}), LANCE_BOUCLE);
+  EXPECT_EQ(nb_entrees_hash, 1u << 13);
+  EXPECT_EQ(lance({"-h0"}), LANCE_BOUCLE);
+  EXPECT_EQ(nb_entrees_hash, 1u << 16);
+}
+
+TEST_F(Options, OverlongDirectoryIsRefused) {
+  const std::string fits(259, 'a');
+  EXPECT_EQ(lance({"-d/ok", "-d" + std::string(260, 'b')}), LANCE_BOUCLE);
+  EXPECT_STREQ(repertoire_tablebases, "/ok");
+  EXPECT_EQ(lance({"-d" + fits}), LANCE_BOUCLE);
+  EXPECT_EQ(std::string(repertoire_tablebases), fits);
+}
+
+TEST_F(Options, TimeOption) {
+  EXPECT_EQ(lance({"-t30"}), LANCE_BOUCLE);
+  EXPECT_EQ(echiquier.temps_limite[0], 30);
+  EXPECT_EQ(echiquier.temps_limite[1], 30);
+  EXPECT_EQ(sorti(), "");
+  for (const char* bad : {"-t0", "-t-5", "-t", "-tabc"}) {
+    EXPECT_EQ(lance({bad}), LANCE_BOUCLE);
+    EXPECT_EQ(echiquier.temps_limite[0], 30) << bad;
+    EXPECT_EQ(echiquier.temps_limite[1], 30) << bad;
+  }
+  EXPECT_EQ(sorti(), "temps??\ntemps??\ntemps??\ntemps??\n");
+}
+
+}  // namespace
