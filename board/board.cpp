@@ -239,6 +239,14 @@ int CEchiquier::Joue(Coup move) {
     if (trouve == nullptr) return -1;
   }
   const Coup entree = *trouve & 0xFFFF;
+  // A list that does not belong to the position (a host wrote it) must not
+  // move the other side's pieces or take our own.
+  {
+    const int s = plateau[origine(entree)];
+    const int x = plateau[destination(entree)];
+    const int nous = trait == BLANC ? 0x00 : 0x10;
+    if (s == VIDE || (s & 0x30) != nous || (x != VIDE && (x & 0x30) == nous)) return -2;
+  }
 
   // Everything the record needs is read before the move is made; the move is
   // recorded only once the generator has accepted it.

@@ -5,12 +5,15 @@
 #include <cstring>
 
 #include "board/search_flags.h"
+#include "frontend/edit_mode.h"
 #include "frontend/engine.h"
 #include "frontend/messages.h"
 #include "frontend/numbers.h"
 #include "frontend/platform.h"
 #include "frontend/time_control.h"
+#include "notation/game_files.h"
 #include "notation/move_text.h"
+#include "notation/position_file.h"
 #include "search/hash_tables.h"
 
 int mode_force = 0;
@@ -144,6 +147,36 @@ Suite sur_result(char*, const char*) {
   return FAIT;
 }
 
+// Edit mode reads the following lines from the loop's input itself.
+Suite sur_edit(char*, const char*) {
+  arrete_recherche();
+  mode_edition(echiquier, echiquier.trait, flux_entree);
+  return FAIT;
+}
+
+// File names go to the file system as the interface wrote them: upper-cased
+// they would name other files wherever case matters.
+Suite sur_position(char*, const char* brute) {
+  arrete_recherche();
+  const char* reponse = commande_position(echiquier, brute + 9);
+  if (reponse[0] != '\0') repond("%s", reponse);
+  return FAIT;
+}
+
+Suite sur_print(char*, const char*) {
+  char texte[TAILLE_IMPRESSION];
+  texte_echiquier(echiquier, texte);
+  repond("%s", texte);
+  return FAIT;
+}
+
+// Load's result is not reported.
+Suite sur_partie(char*, const char* brute) {
+  arrete_recherche();
+  commande_partie(echiquier, brute + 7);
+  return FAIT;
+}
+
 Suite sur_fritz(char*, const char*) {
   echiquier.conserve_table = 1;
   return FAIT;
@@ -179,8 +212,10 @@ const Commande commandes[] = {
     {"QUIT", 0, sur_quit},
     {"NEW", 0, sur_nouvelle},
     {"RESULT", 6, sur_result},
-    // "EDIT", "POSITION ", "PRINT" and "PARTIE " take their places here with
-    // the set-up and file commands.
+    {"EDIT", 0, sur_edit},
+    {"POSITION ", 9, sur_position},
+    {"PRINT", 0, sur_print},
+    {"PARTIE ", 7, sur_partie},
     {"XBOARD", 6, sur_rien},
     {"FRITZ", 5, sur_fritz},
     {"RESET", 5, sur_reset},

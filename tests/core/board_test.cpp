@@ -116,13 +116,13 @@ TEST_F(Board, StaleListIsRejectedAndNotRecorded) {
   // move and nothing is recorded.
   board.liste_coups[0] = mv("e1", "e2");  // White's king, but Black is to move
   board.liste_coups[1] = 0;
-  const int avant = board.partie_jouee.LitIndex();
-  const int r = board.Joue(mv("e1", "e2"));
-  EXPECT_TRUE(r == -2 || r == -1 || r == 0);
-  if (r == -2) {
-    EXPECT_EQ(board.partie_jouee.LitIndex(), avant);
-    EXPECT_EQ(board.indice_courant, 0);
-  }
+  const int avant_index = board.partie_jouee.LitIndex();
+  const EMPILAGE avant = *board.empilage;
+  EXPECT_EQ(board.Joue(mv("e1", "e2")), -2);
+  EXPECT_EQ(board.partie_jouee.LitIndex(), avant_index);
+  EXPECT_EQ(board.indice_courant, 0);
+  EXPECT_EQ(std::memcmp(&avant, board.empilage, offsetof(EMPILAGE, reserve)), 0);
+  EXPECT_TRUE(board.Coherent());
 }
 
 TEST_F(Board, RetourWalksBackAndForth) {

@@ -105,10 +105,10 @@ TEST(Preparation, EndgameValuesAndAPromotedQueenCountsAsAPiece) {
   ASSERT_EQ(o.phase_jeu, 0);
   EXPECT_EQ(o.nb_pieces_blanches, 8);
   EXPECT_EQ(o.nb_pions_blancs, 7);
-  const int dame = o.plateau[sq("a1")];
+  const int dame = o.plateau[sq("d1")];  // a1 took the queen slot first
   ASSERT_GE(dame, 8);
   EXPECT_EQ(o.valeur_piece[dame], 4000);
-  EXPECT_EQ(o.materiel, 4000 - 400);
+  EXPECT_EQ(o.materiel, 4000 - 2000 - 400);  // a queen for the a1 rook, a pawn down
   // Phase 3 and above: rooks and queens gain.
   EMPILAGE f = record_racine("r3k3/8/8/8/8/8/4P3/Q3K3 w - - 0 1");
   ASSERT_EQ(f.phase_jeu, 3);
@@ -169,7 +169,7 @@ TEST(Preparation, KingRowsStayNearThePawnsInPhasesThreeAndFour) {
   EXPECT_EQ(table_cases_blanches[ROI][sq("d4")], 3 + 7);
   EXPECT_EQ(table_cases_noires[ROI][sq("d4")], 4 + 7);
   // Without pawns every king square is -40.
-  EMPILAGE n = record_racine("r3k2r/8/8/8/8/8/8/RN2K1NR w - - 0 1");
+  EMPILAGE n = record_racine("r2k3r/8/8/8/8/8/8/RN1K2NR w - - 0 1");
   ASSERT_EQ(n.phase_jeu, 3);
   for (int s = 0; s < 64; ++s) {
     EXPECT_EQ(table_cases_blanches[ROI][s], -40);

@@ -15,6 +15,7 @@
 #include "frontend/messages.h"
 #include "frontend/platform.h"
 #include "frontend/time_control.h"
+#include "notation/position_file.h"
 #include "search/hash_tables.h"
 
 namespace {
@@ -233,6 +234,15 @@ TEST_F(Boucle, LineThatIsNoMoveChangesNothing) {
             "Error (unknown command): PRINTX\n");
 }
 
+TEST_F(Boucle, PrintShowsTheBoard) {
+  envoie("force");
+  envoie("e2e4");
+  char attendu[TAILLE_IMPRESSION];
+  texte_echiquier(echiquier, attendu);
+  envoie("print");
+  EXPECT_EQ(repondu(), attendu);
+}
+
 TEST_F(Boucle, QuitEndsTheLoop) {
   EXPECT_EQ(envoie("quit"), LIGNE_QUITTE);
   EXPECT_EQ(envoie("QUIT now"), LIGNE_FAITE);
@@ -298,9 +308,10 @@ TEST_F(BoucleAvecRecherche, OpponentMoveStartsASearchOutsideForceMode) {
   // The next move stops the running search before it is played.
   envoie("e7e5");
   EXPECT_EQ(echiquier.LitIndexCourant(), 1);
-  EXPECT_EQ(recherches_lancees.load(), 2);
+  EXPECT_EQ(recherche_active.load(), 1);
   envoie("?");
   EXPECT_EQ(recherche_active.load(), 0);
+  EXPECT_EQ(recherches_lancees.load(), 2);
   EXPECT_EQ(repondu(), "move stub\nmove stub\n");
   envoie("force");
   envoie("g1f3");
@@ -331,8 +342,9 @@ TEST_F(BoucleAvecRecherche, RepetitionIsReportedAndTheSearchStillStarts) {
   envoie("go");  // leaves force mode; the stand-in waits for the move
   envoie("g1f3");
   EXPECT_EQ(repondu(), "move stub\n1/2-1/2 {Draw by repetition}\n");
-  EXPECT_EQ(recherches_lancees.load(), 2);
   EXPECT_EQ(recherche_active.load(), 1);
+  envoie("?");
+  EXPECT_EQ(recherches_lancees.load(), 2);
 }
 
 TEST_F(BoucleAvecRecherche, QuitAndEndOfInputStopTheSearch) {

@@ -80,7 +80,8 @@ TEST_F(FichierConfiguration, ReadsEveryLineAndKeepsTheLastValue) {
 TEST_F(FichierConfiguration, LongLineIsOneLine) {
   // A directory longer than a line buffer is read whole, and the part past
   // any buffer is never read as a line of its own.
-  const std::string path = "/" + std::string(200, 't');
+  std::string path(201, 't');
+  path[0] = '/';
   lit("TABLEBASE=" + path + "\n" + "TABLEBASE=" + std::string(300, 'x') + "HASHTABLE=15\n");
   EXPECT_EQ(std::string(directory), path);
   EXPECT_EQ(taille, 7);

@@ -141,7 +141,7 @@ class Position : public ::testing::Test {
     echiquier.Raz();
     echiquier.Coup1();
   }
-  static void joue(std::initializer_list<const char*> moves) {
+  static void joue(const std::vector<const char*>& moves) {
     for (const char* text : moves) {
       const Coup move = lit(text, echiquier.trait);
       ASSERT_EQ(echiquier.Joue(move), 0) << text;

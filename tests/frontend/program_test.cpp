@@ -1,0 +1,134 @@
+// The console program run through a pipe with scripted input: its whole
+// output and exit code.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frontend/temp_dir.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string banniere = "Tavorix 0.1.0\n";
+
+struct Execution {
+  std::string sortie;
+  std::string erreurs;
+  int code = -1;
+};
+
+// Runs the program in a directory of its own, holding `configuration` as
+// tavorix.cfg when it is not empty.
+Execution execute(const std::vector<std::string>& args, const std::string& entree,
+                  const std::string& configuration) {
+  TempDir dir;
+  if (!configuration.empty()) dir.write("tavorix.cfg", configuration);
+  dir.write("entree", entree);
+  std::string commande = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR "/tavorix'";
+  for (const std::string& a : args) commande += " '" + a + "'";
+  commande += " < entree > sortie 2> erreurs";
+  const int status = std::system(commande.c_str());
+  Execution e;
+  e.sortie = dir.read("sortie");
+  e.erreurs = dir.read("erreurs");
+  e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return e;
+}
+
+struct CasProgramme {
+  const char* nom;
+  std::vector<std::string> args;
+  std::string configuration;
+  std::string entree;
+  std::string sortie;  // after the banner
+  int code = 0;
+};
+
+void PrintTo(const CasProgramme& c, std::ostream* os) { *os << c.nom; }
+
+class Programme : public ::testing::TestWithParam<CasProgramme> {};
+
+TEST_P(Programme, AnswersAsTheProtocolSays) {
+  const CasProgramme& c = GetParam();
+  const Execution e = execute(c.args, c.entree, c.configuration);
+  EXPECT_EQ(e.sortie, c.sortie);
+  EXPECT_EQ(e.erreurs, "");
+  EXPECT_EQ(e.code, c.code);
+}
+
+const std::string stalemate =
+    "force\ne2e3\na7a5\nd1h5\na8a6\nh5a5\nh7h5\nh2h4\na6h6\na5c7\nf7f6\nc7d7\ne8f7\n"
+    "d7b7\nd8d3\nb7b8\nd3h7\nb8c8\nf7g6\nc8e6\n";
+
+const std::string aller_retour = "g1f3\ng8f6\nf3g1\nf6g8\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, Programme,
+    ::testing::Values(
+        CasProgramme{"GoInLowerCaseAndGo2", {}, "", "go\nGo2\nquit\n",
+                     banniere + "Error (unknown command): GO2\n"},
+        CasProgramme{"IllegalMove", {}, "", "e2e5\nquit\n", banniere + "Illegal move: E2E5\n"},
+        CasProgramme{"UndoAtTheStart", {}, "", "undo\nquit\n",
+                     banniere + "Error (command not legal now): undo\n"},
+        CasProgramme{"RemoveAfterOneMove", {}, "", "force\ne2e4\nremove\nundo\n",
+                     banniere + "Error (command not legal now): remove\n" +
+                         "Error (command not legal now): undo\n"},
+        CasProgramme{"DotWithoutAndWithPosting", {}, "", ".\npost\n.\nnopost\n.\n",
+                     banniere + "Error (unknown command): .\n" + "Error (unknown command): .\n"},
+        CasProgramme{"LevelWithOneNumber", {}, "", "level 40\nlevel 40 5 0\nlevel 0 2:30 5\n",
+                     banniere + "Error (command not legal)\n"},
+        CasProgramme{"SilentCommands", {}, "",
+                     "time 0\ntime 30000\notim 100\nxboard\nwhite\nblack\nhard\neasy\nexit\n"
+                     "result 1-0 {White mates}\nreset\nfritz\nreset\nnew\n",
+                     banniere},
+        CasProgramme{"EmptyLines", {}, "", "\n\r\n",
+                     banniere + "Error (unknown command): \n" + "Error (unknown command): \n"},
+        CasProgramme{"FoolsMateInForceMode", {}, "", "force\nf2f3\ne7e5\ng2g4\nd8h4\ngo\nd2d4\n",
+                     banniere + "0-1 {Black mates}\n" + "Illegal move: D2D4\n"},
+        CasProgramme{"WhiteMates", {}, "", "force\ne2e4\ne7e5\nf1c4\nb8c6\nd1h5\ng8f6\nh5f7\n",
+                     banniere + "1-0 {White mates}\n"},
+        CasProgramme{"Stalemate", {}, "", stalemate + "go\n",
+                     banniere + "1/2-1/2 {Stalemate}\n"},
+        CasProgramme{"ThreefoldRepetition", {}, "",
+                     "force\n" + aller_retour + aller_retour + "g1f3\ne7e5\nundo\nundo\nundo\n",
+                     banniere + "1/2-1/2 {Draw by repetition}\n"},
+        CasProgramme{"PromotionWithoutLetter", {}, "",
+                     "force\nh2h4\ng7g5\nh4g5\nh7h6\ng5h6\nf8g7\nh6g7\ng8f6\ng7h8\ng7h8q\nf6g8\n",
+                     banniere + "Illegal move (promote?): G7H8\n"},
+        CasProgramme{"CastlingText", {}, "",
+                     "force\ne2e4\ne7e5\ng1f3\nb8c6\nf1c4\ng8f6\nO-O\n0-0\n",
+                     banniere + "Illegal move: 0-0\n"},
+        CasProgramme{"FileAndSetupCommands", {}, "",
+                     "position nofile.pos\npartie nofile.gam\nforce\ne2e4\n"
+                     "edit\n#\nKe1\nc\nKe8\n.\nundo\n",
+                     banniere + "Quel Fichier?!\n" + "Error (command not legal now): undo\n"},
+        CasProgramme{"TimeOptionZero", {"-t0"}, "", "quit\n", "temps??\n" + banniere},
+        CasProgramme{"IgnoredArguments", {"-x", "bare", "-h18", "-t5"}, "", "quit\n", banniere},
+        CasProgramme{"ConfigurationFile", {},
+                     "; Tavorix settings\n  ; HASHTABLE=14\nHASHTABLE=30\n"
+                     "TABLEBASE = /usr/share/gaviotatb/gtb4\n",
+                     "force\ne2e4\nundo\nundo\n",
+                     banniere + "Error (command not legal now): undo\n"},
+        CasProgramme{"EndOfInputIsQuit", {}, "", "e2e5", banniere + "Illegal move: E2E5\n"},
+        CasProgramme{"LinesAfterQuitAreNotRead", {}, "", "quit\ne2e5\n", banniere},
+        CasProgramme{"LongLineIsCut", {}, "", std::string(63, 'z') + "e2e4\nundo\n",
+                     banniere + "Error (unknown command): " + std::string(63, 'Z') + "\n" +
+                         "Error (command not legal now): undo\n"},
+        CasProgramme{"ThousandCharacters", {}, "", std::string(1000, 'e') + "\n",
+                     banniere + "Error (unknown command): " + std::string(63, 'E') + "\n"},
+        CasProgramme{"CarriageReturnLineFeed", {}, "", "force\r\ne2e4\r\nundo\r\nundo\r\n",
+                     banniere + "Error (command not legal now): undo\n"},
+        CasProgramme{"OddBytes", {}, "",
+                     "\0e2e4\n\xff\xfe\n\r\n\rquit\n"s + "force\ne2e4\nundo\nundo\n",
+                     banniere + "Error (unknown command): \n" +
+                         "Error (unknown command): \xff\xfe\n" + "Error (unknown command): \n" +
+                         "Error (unknown command): \rQUIT\n" +
+                         "Error (command not legal now): undo\n"}),
+    [](const ::testing::TestParamInfo<CasProgramme>& info) { return std::string(info.param.nom); });
+
+}  // namespace

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Builds and runs every test: an optimised build with assertions, then an
+# address + undefined-behaviour sanitizer build and a thread sanitizer build.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+sh "$root/tools/install_deps.sh" test
+jobs=$(nproc)
+
+run_suite() {  # build dir, extra cmake arguments...
+  build=$1; shift
+  cmake -S "$root" -B "$build" "$@" >/dev/null
+  cmake --build "$build" -j"$jobs"
+  (cd "$build" && ctest --output-on-failure -j"$jobs")
+}
+
+# Assertions stay on (the board checks itself after every move).
+run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
+run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DTAVORIX_SANITIZER=address,undefined -DTAVORIX_BUILD_BENCH=OFF
+run_suite "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DTAVORIX_SANITIZER=thread -DTAVORIX_BUILD_BENCH=OFF

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the Debian packages the build needs when they are missing.
+# usage: tools/install_deps.sh run|test
+set -eu
+case "${1:-run}" in
+  run) pkgs="cmake make g++ libgaviotatb-dev gaviotatb" ;;
+  test) pkgs="cmake make g++ clang libgtest-dev libbenchmark-dev libgaviotatb-dev gaviotatb stockfish" ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $pkgs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing
+else
+  echo "missing Debian packages:$missing" >&2
+  echo "install them with: sudo apt-get install$missing" >&2
+  exit 1
+fi
