@@ -270,12 +270,14 @@ int evalue(int side, EMPILAGE* e, TraceEvaluation* t) {
   int m = 0;
   if (p <= 2) {
     a = evalue_pions_t<TRACE>(e, side, t);
+    if constexpr (TRACE) t->pions_bruts = a;
     m = mobilite_t<TRACE>(e, t);
     w = w + w / 4;
     m = m + m / 2;
     a = a + a / 2;
   } else if (p == 3) {
     a = evalue_pions_t<TRACE>(e, side, t);
+    if constexpr (TRACE) t->pions_bruts = a;
     // One pawn against none: the kings race for it.
     int s = -1;
     if (e->nb_pions_blancs == 1 && e->nb_pions_noirs == 0)
@@ -286,6 +288,7 @@ int evalue(int side, EMPILAGE* e, TraceEvaluation* t) {
     a = a + a / 2;
   } else if (p == 4) {
     a = evalue_pions_t<TRACE>(e, side, t);
+    if constexpr (TRACE) t->pions_bruts = a;
     a = a + a / 5;
     v = v + v / 5;
   } else {

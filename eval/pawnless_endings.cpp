@@ -59,23 +59,24 @@ int finale_gagnante(const EMPILAGE* e, const Forces& f, int m) {
 int evalue_sans_pions(const EMPILAGE* e) {
   using namespace eval;
   Forces forces[2] = {};
-  int total = 0;
+  int pieces = 0;
   int mineures = 0;
   for (int s = 0; s < 32; ++s) {
     if (s == 0 || s == 16 || e->case_piece[s] < 0) continue;
     const int c = s >> 4;
     const int t = e->type_piece[s];
-    ++total;
     if (t == PION_BLANC + c) continue;
+    ++pieces;
     if (t == DAME || t == TOUR) ++forces[c].dames_tours;
     if (t == FOU) ++forces[c].fous;
     if (t == CAVALIER) ++forces[c].cavaliers;
     if (t == FOU || t == CAVALIER) ++mineures;
   }
+  // A bare king, a lone minor piece, or two knights cannot mate.
   const int d = trait_racine == 0 ? score_nulle : -score_nulle;
-  if (total == 0) return d;
-  if (total == 1 && mineures == 1) return d;
-  if (total == 2 && (forces[BLANC].cavaliers == 2 || forces[NOIR].cavaliers == 2)) return d;
+  if (pieces == 0) return d;
+  if (pieces == 1 && mineures == 1) return d;
+  if (pieces == 2 && (forces[BLANC].cavaliers == 2 || forces[NOIR].cavaliers == 2)) return d;
   const int m = e->materiel;
   if (m > 0) return finale_gagnante<BLANC>(e, forces[BLANC], m);
   if (m < 0) return finale_gagnante<NOIR>(e, forces[NOIR], m);

@@ -21,6 +21,18 @@ S_ENTREE_PIONS& entree(const EMPILAGE& e, int side) {
   return cache_pions[((e.cle_pions[0] & ~1u) | std::uint32_t(side)) & masque_pions];
 }
 
+// The fields of an entry read out of the packed record, for comparisons.
+struct Entree {
+  std::uint32_t cle;
+  int score;
+  unsigned rois;
+  unsigned comptes;
+};
+Entree lit(const EMPILAGE& e, int side) {
+  const S_ENTREE_PIONS& en = entree(e, side);
+  return {en.cle, en.score, en.rois, en.comptes};
+}
+
 TEST(PawnStructure, Faults) {
   struct Cas {
     const char* fen;
@@ -44,9 +56,9 @@ TEST(PawnStructure, NoPawnsScoresZeroAndIsStillCached) {
   EMPILAGE e = record_racine("4k3/8/8/8/8/8/8/R3K2r w - - 0 1");
   efface_cache_pions();
   EXPECT_EQ(evalue_pions(&e, 0), 0);
-  const S_ENTREE_PIONS& en = entree(e, 0);
+  const Entree en = lit(e, 0);
   EXPECT_EQ(en.cle, e.cle_pions[1]);
-  EXPECT_EQ(en.comptes, 1 * 16 + 1);
+  EXPECT_EQ(en.comptes, 1u * 16 + 1);
   EXPECT_EQ(en.score, 0);
 }
 
@@ -62,10 +74,21 @@ TEST(PassedPawns, RuleOfTheSquareAgainstALoneKing) {
   // The Black pawn on d2 against the king on h8: 600 x 6.
   EMPILAGE n = record_racine("7K/8/8/8/8/8/3p4/r3k3 w - - 0 1");
   EXPECT_EQ(pions_de(n, 0).pions[TP_PASSES][NOIR], 3600);
-  // The same pawn with the White king on d1: caught, 35 x 6... but White has
-  // no pieces, so K' is 40.
-  EMPILAGE m = record_racine("8/8/8/8/8/8/3p4/r2Kk3 b - - 0 1");
-  EXPECT_EQ(pions_de(m, 1).pions[TP_PASSES][NOIR], 40 * 6);
+  // Against a king in front of it or one with the move in reach, K' = 40
+  // (White has no pieces) per rank.
+  const struct {
+    const char* fen;
+    int side;
+    int noir;
+  } cas[] = {
+      {"r7/8/8/8/8/8/3p4/3K3k b - - 0 1", 1, 40 * 6},  // the king stands on d1
+      {"r7/8/8/8/8/8/3p4/5K1k w - - 0 1", 0, 40 * 6},  // f1, White to move: Ke2
+      {"r7/8/8/8/8/8/3p4/5K1k b - - 0 1", 1, 3600},    // f1, Black to move: d1 first
+  };
+  for (const auto& c : cas) {
+    EMPILAGE m = record_racine(c.fen);
+    EXPECT_EQ(pions_de(m, c.side).pions[TP_PASSES][NOIR], c.noir) << c.fen;
+  }
 }
 
 TEST(PassedPawns, ConnectedRunOnTheKingSide) {
@@ -84,12 +107,19 @@ TEST(KingAndPawn, RunsHomeAtOnceAndIsNotCached) {
   ASSERT_EQ(e.phase_jeu, 4);
   efface_cache_pions();
   EXPECT_EQ(evalue_pions(&e, 0), 3064);
-  EXPECT_EQ(entree(e, 0).cle, 0u);
-  EXPECT_EQ(entree(e, 0).comptes, 0);
-  // A Black pawn on d4 with the White king far: -(2000 + 266 x 4).
-  EMPILAGE n = record_racine("8/8/8/8/3p4/8/8/k6K w - - 0 1");
+  EXPECT_EQ(lit(e, 0).cle, 0u);
+  EXPECT_EQ(lit(e, 0).comptes, 0u);
+  // A Black pawn on d4, the White king on h1 four files away: with Black to
+  // move it runs home, -(2000 + 266 x 4); with White to move the king is in
+  // time and the score is computed and cached as usual.
+  EMPILAGE n = record_racine("8/8/8/8/3p4/8/8/k6K b - - 0 1");
   efface_cache_pions();
-  EXPECT_EQ(evalue_pions(&n, 0), 266 * 3 - 3862);
+  EXPECT_EQ(evalue_pions(&n, 1), 266 * 3 - 3862);
+  EXPECT_EQ(lit(n, 1).cle, 0u);
+  const int rattrape = evalue_pions(&n, 0);
+  EXPECT_GT(rattrape, -1000);
+  EXPECT_EQ(lit(n, 0).cle, n.cle_pions[1]);
+  EXPECT_EQ(lit(n, 0).score, rattrape);
 }
 
 TEST(KingAndPawn, OppositionInFrontOfThePawn) {
@@ -125,11 +155,11 @@ TEST_P(PawnCache, HitReturnsWhatTheMissComputed) {
     EMPILAGE e = record_racine(GetParam());
     efface_cache_pions();
     const int calcule = evalue_pions(&e, side);
-    const S_ENTREE_PIONS& en = entree(e, side);
+    const Entree en = lit(e, side);
     ASSERT_EQ(en.cle, e.cle_pions[1]);
     EXPECT_EQ(en.score, calcule);
-    EXPECT_EQ(en.comptes, e.nb_pieces_noires * 16 + e.nb_pieces_blanches);
-    EXPECT_EQ(en.rois, e.case_piece[0] | (e.case_piece[16] << 8));
+    EXPECT_EQ(en.comptes, unsigned(e.nb_pieces_noires * 16 + e.nb_pieces_blanches));
+    EXPECT_EQ(en.rois, unsigned(e.case_piece[0] | (e.case_piece[16] << 8)));
     EXPECT_EQ(evalue_pions(&e, side), calcule) << side;
     // A planted score proves the second call read the entry.
     S_ENTREE_PIONS& w = entree(e, side);
@@ -151,7 +181,7 @@ TEST(PawnCache, PartnerEntryServesTheOtherSideWhileBothHavePieces) {
   const int blanc = evalue_pions(&e, 0);
   entree(e, 0).score = std::int16_t(blanc + 3);
   EXPECT_EQ(evalue_pions(&e, 1), blanc + 3);
-  EXPECT_EQ(entree(e, 1).cle, 0u);  // nothing was computed for Black to move
+  EXPECT_EQ(lit(e, 1).cle, 0u);  // nothing was computed for Black to move
 
   // Without Black pieces the side to move matters: no partner.
   EMPILAGE f = record_racine("8/5pk1/6p1/8/3R4/6P1/5PK1/8 w - - 0 1");
@@ -159,7 +189,7 @@ TEST(PawnCache, PartnerEntryServesTheOtherSideWhileBothHavePieces) {
   const int b = evalue_pions(&f, 0);
   entree(f, 0).score = std::int16_t(b + 3);
   EXPECT_EQ(evalue_pions(&f, 1), b);
-  EXPECT_EQ(entree(f, 1).cle, f.cle_pions[1]);
+  EXPECT_EQ(lit(f, 1).cle, f.cle_pions[1]);
 }
 
 TEST(PawnCache, KingsMatterOnlyWhenASideHasNoPieces) {

@@ -2,6 +2,8 @@
 // commands set, and the hand-over to a search thread.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -172,15 +174,17 @@ TEST_F(Boucle, FlagsOfPostingAndPondering) {
 }
 
 TEST_F(Boucle, ResetClearsTheTableOnlyInFritzMode) {
+  // Entries are packed: read the field into a local before comparing.
+  const auto verif = [] { return std::uint32_t{table_hash[5].verif}; };
   table_hash[5].verif = 1234;
   envoie("RESET");
-  EXPECT_EQ(table_hash[5].verif, 1234u);
+  EXPECT_EQ(verif(), 1234u);
   envoie("FRITZ 1");
   EXPECT_EQ(echiquier.conserve_table, 1);
   envoie("NEW");
-  EXPECT_EQ(table_hash[5].verif, 1234u);  // a new game keeps the table in FRITZ mode
+  EXPECT_EQ(verif(), 1234u);  // a new game keeps the table in FRITZ mode
   envoie("RESET now");
-  EXPECT_EQ(table_hash[5].verif, 0u);
+  EXPECT_EQ(verif(), 0u);
   EXPECT_EQ(repondu(), "");
 }
 
