@@ -61,7 +61,10 @@ struct Empreinte {
       : trait(e.trait), indice_courant(e.indice_courant), dernier(e.partie_jouee.LitIndex()) {
     std::memcpy(plateau, e.plateau, sizeof plateau);
     std::memcpy(case_piece, e.case_piece, sizeof case_piece);
-    std::memcpy(liste, e.liste_coups, sizeof liste);
+    // Only the moves up to the 0 word: what lies beyond is left over from
+    // earlier lists.
+    std::memset(liste, 0, sizeof liste);
+    for (int i = 0; i < TAILLE_LISTE_COUPS && e.liste_coups[i] != 0; ++i) liste[i] = e.liste_coups[i];
   }
   bool operator==(const Empreinte& o) const {
     return std::memcmp(plateau, o.plateau, sizeof plateau) == 0 &&

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/temp_dir.h"
@@ -22,12 +23,15 @@ struct Execution {
   int code = -1;
 };
 
+using Fichiers = std::vector<std::pair<std::string, std::string>>;
+
 // Runs the program in a directory of its own, holding `configuration` as
-// tavorix.cfg when it is not empty.
+// tavorix.cfg when it is not empty, and the given files.
 Execution execute(const std::vector<std::string>& args, const std::string& entree,
-                  const std::string& configuration) {
+                  const std::string& configuration, const Fichiers& fichiers = {}) {
   TempDir dir;
   if (!configuration.empty()) dir.write("tavorix.cfg", configuration);
+  for (const auto& [nom, contenu] : fichiers) dir.write(nom, contenu);
   dir.write("entree", entree);
   std::string commande = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR "/tavorix'";
   for (const std::string& a : args) commande += " '" + a + "'";
@@ -130,5 +134,125 @@ INSTANTIATE_TEST_SUITE_P(
                          "Error (unknown command): \rQUIT\n" +
                          "Error (command not legal now): undo\n"}),
     [](const ::testing::TestParamInfo<CasProgramme>& info) { return std::string(info.param.nom); });
+
+// The board print, rank 8 first.
+std::string plateau(const std::vector<std::string>& rangees) {
+  std::string texte;
+  for (const std::string& r : rangees) texte += r + "\n";
+  return texte;
+}
+
+const std::string depart = plateau({"TCFDRFCT", "PPPPPPPP", "........", "........", "........",
+                                    "........", "pppppppp", "tcfdrfct"});
+const std::string apres_e4 = plateau({"TCFDRFCT", "PPPPPPPP", "........", "........", "....p...",
+                                      "........", "pppp.ppp", "tcfdrfct"});
+const std::string rois_et_tour = plateau({"....R...", "........", "........", "........",
+                                          "........", "........", "....p...", "....r..t"});
+const std::string vide = std::string(8, '.');
+
+const std::string position_exemple = "blancs\nre1\ntH1\npe2\nnoirs\nre8\n";
+const std::string partie_sauvee = " 1. e2e4 e7e5\n 2. g1f3 \n";
+const std::string apres_partie = plateau({"TCFDRFCT", "PPPP.PPP", "........", "....P...",
+                                          "....p...", ".....c..", "pppp.ppp", "tcfdrf.t"});
+
+struct CasFichiers {
+  const char* nom;
+  Fichiers fichiers;
+  std::string entree;
+  std::string sortie;  // after the banner
+};
+
+void PrintTo(const CasFichiers& c, std::ostream* os) { *os << c.nom; }
+
+class CommandesFichiers : public ::testing::TestWithParam<CasFichiers> {};
+
+TEST_P(CommandesFichiers, AnswerAsTheProtocolSays) {
+  const CasFichiers& c = GetParam();
+  const Execution e = execute({}, c.entree, "", c.fichiers);
+  EXPECT_EQ(e.sortie, banniere + c.sortie);
+  EXPECT_EQ(e.erreurs, "");
+  EXPECT_EQ(e.code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, CommandesFichiers,
+    ::testing::Values(
+        // The name keeps its case; upper-cased it names no file.
+        CasFichiers{"PositionFileWithAMixedCaseName",
+                    {{"KingsAndRook.Pos", position_exemple}},
+                    "position KingsAndRook.Pos\nprint\nundo\nforce\nO-O\nprint\n"
+                    "POSITION KINGSANDROOK.POS\nprint\n",
+                    rois_et_tour + "Error (command not legal now): undo\n" +
+                        plateau({"....R...", vide, vide, vide, vide, vide, "....p...",
+                                 ".....tr."}) +
+                        "Quel Fichier?!\n" +
+                        plateau({"....R...", vide, vide, vide, vide, vide, "....p...",
+                                 ".....tr."})},
+        CasFichiers{"PositionFileListingBlackLastGivesWhiteTheMove",
+                    {{"Kings.pos", "NOIRS\nRE8\nBLANCS\nRE1\nDD1\n"}},
+                    "position Kings.pos\nforce\ne1e2\ne8e7\nprint\n",
+                    "Illegal move: E1E2\n" +
+                        plateau({vide, "....R...", vide, vide, vide, vide, vide, "...dr..."})},
+        // Each refused file leaves the game as it was: e2e4 is still there
+        // and can be taken back.
+        CasFichiers{"RefusedPositionFilesLeaveTheBoard",
+                    {{"NoBlackKing.pos", "blancs\nre1\n"},
+                     {"TwoOnOneSquare.pos", "re1\ndd1\ntd1\nnoirs\nre8\n"},
+                     {"LongLine.pos", "re1\nnoirs\n" + std::string(63, 'z') + "re8\n"},
+                     {"Empty.pos", ""}},
+                    "force\ne2e4\nposition NoBlackKing.pos\nposition TwoOnOneSquare.pos\n"
+                    "position LongLine.pos\nposition Empty.pos\nprint\nundo\nprint\n",
+                    "Erreur\nErreur\nErreur\nErreur\n" + apres_e4 + depart},
+        CasFichiers{"PositionFileLineOver63CharactersDropsItsExcess",
+                    {{"Long.pos", "re1\nnoirs\nre8\n" + std::string(63, 'z') + "pd7\n"}},
+                    "position Long.pos\nprint\n",
+                    plateau({"....R...", vide, vide, vide, vide, vide, vide, "....r..."})},
+        CasFichiers{"EditBuildsAPosition",
+                    {},
+                    "edit\n#\nKe1\nRa1\nc\nKe8\nPd5\nQUIT\nZ9\n.\nprint\nforce\nO-O-O\nprint\n",
+                    plateau({"....R...", vide, vide, "...P....", vide, vide, vide, "t...r..."}) +
+                        plateau({"....R...", vide, vide, "...P....", vide, vide, vide,
+                                 "..rt...."})},
+        CasFichiers{"EditAddsToTheCurrentPosition",
+                    {},
+                    "edit\nc\nXe7\nPe5\nc\nc\nXg1\n.\nprint\n",
+                    plateau({"TCFDRFCT", "PPPP.PPP", vide, "....P...", vide, vide, "pppppppp",
+                             "tcfdrf.t"})},
+        CasFichiers{"EditWithoutBothKingsLeavesTheBoard",
+                    {},
+                    "force\ne2e4\nedit\n#\nKe1\n.\nprint\nedit\nXe8\n.\nprint\nundo\nprint\n",
+                    apres_e4 + apres_e4 + depart},
+        CasFichiers{"EditLineOver63CharactersDropsItsExcess",
+                    {},
+                    "edit\nc\nXe7\n" + std::string(63, 'z') + "Pe5\nPe6\n.\nprint\n",
+                    plateau({"TCFDRFCT", "PPPP.PPP", "....P...", vide, vide, vide, "pppppppp",
+                             "tcfdrfct"})},
+        // The end of the input inside edit mode ends it as "." does, and then
+        // ends the program.
+        CasFichiers{"EndOfInputInsideEditMode", {}, "edit\n#\nKe1\nc\nKe8", ""},
+        CasFichiers{"PartieLoadsASavedGame",
+                    {{"Saved.Game", partie_sauvee}},
+                    "partie Saved.Game\nprint\nundo\nundo\nprint\nPARTIE SAVED.GAME\nprint\n",
+                    apres_partie + apres_e4 + apres_e4},
+        CasFichiers{"PartieFromASetUpPosition",
+                    {{"SetUp.gam", "[FEN 4k3/8/8/8/8/8/4P3/4K2R w K - 0 1]\n 1. e2e4 e8d7\n 2. O-O \n"}},
+                    "partie SetUp.gam\nprint\n",
+                    plateau({vide, "...R....", vide, vide, "....p...", vide, vide, ".....tr."})},
+        // A refused FEN line leaves the game before the command; an illegal
+        // move keeps the moves before it. Neither is reported.
+        CasFichiers{"PartieWithARefusedFenOrAnIllegalMove",
+                    {{"BadFen.gam", "[FEN rnbqkbnr/pppppppp/8]\n 1. e2e4 e7e5\n"},
+                     {"Illegal.gam", " 1. e2e4 e7e5\n 2. e1e3 g8f6\n"}},
+                    "force\nd2d4\npartie BadFen.gam\nprint\npartie Illegal.gam\nprint\n",
+                    plateau({"TCFDRFCT", "PPPPPPPP", vide, vide, "...p....", vide, "ppp.pppp",
+                             "tcfdrfct"}) +
+                        plateau({"TCFDRFCT", "PPPP.PPP", vide, "....P...", "....p...", vide,
+                                 "pppp.ppp", "tcfdrfct"})},
+        // The excess of a line over 255 characters is no line of its own:
+        // "e7e5" is dropped and the next line's d2d4 is not Black's move.
+        CasFichiers{"PartieLineOver255CharactersDropsItsExcess",
+                    {{"Long.gam", "e2e4" + std::string(251, ' ') + "e7e5\nd2d4\n"}},
+                    "partie Long.gam\nprint\n", apres_e4}),
+    [](const ::testing::TestParamInfo<CasFichiers>& info) { return std::string(info.param.nom); });
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The command loop on arbitrary input: several lines a run, commands, moves
+// and edit-mode lines alike, read from memory as the program reads stdin.
+// No search body is installed, so "GO" and the opponent's moves only set the
+// time limits. File commands read only the scratch folder the run works in.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "board/search_flags.h"
+#include "files_fuzz_support.h"
+#include "frontend/command_loop.h"
+#include "frontend/engine.h"
+#include "frontend/messages.h"
+#include "frontend/time_control.h"
+
+using namespace fuzz_fichiers;
+
+namespace {
+
+char dossier[] = "/tmp/tavorix-fuzz-XXXXXX";
+
+void efface_dossier() {
+  std::error_code ignore;
+  std::filesystem::remove_all(dossier, ignore);
+}
+
+void ecrit(const char* name, const char* texte) {
+  std::FILE* f = std::fopen(name, "w");
+  if (f == nullptr) std::abort();
+  std::fputs(texte, f);
+  std::fclose(f);
+}
+
+// A name with a slash could reach a device that never ends a line
+// (/dev/zero) or waits for a terminal; such inputs are passed over.
+bool nom_hors_dossier(const std::uint8_t* data, std::size_t size) {
+  std::size_t debut = 0;
+  while (debut < size) {
+    std::size_t fin = debut;
+    while (fin < size && data[fin] != '\n') ++fin;
+    std::string ligne(reinterpret_cast<const char*>(data + debut), fin - debut);
+    if (ligne.size() > TAILLE_LIGNE - 1) ligne.resize(TAILLE_LIGNE - 1);
+    std::string tete = ligne.substr(0, 9);
+    for (char& c : tete)
+      if (c >= 'a' && c <= 'z') c = char(c - 32);
+    if ((tete.rfind("POSITION ", 0) == 0 || tete.rfind("PARTIE ", 0) == 0) &&
+        ligne.find('/') != std::string::npos)
+      return true;
+    debut = fin + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (mkdtemp(dossier) == nullptr || chdir(dossier) != 0) std::abort();
+  std::atexit(efface_dossier);
+  ecrit("a.pos", "blancs\nre1\ntH1\npe2\nnoirs\nre8\npd7\n");
+  ecrit("b.pos", "re1\n");
+  ecrit("g.gam", "[FEN 4k3/8/8/8/8/8/4P3/4K2R w K - 0 1]\n 1. e2e4 e8d7\n 2. O-O \n");
+  ecrit("p.gam", " 1. e2e4 e7e5\n 2. g1f3 b8c6\n 3. f1b5 a7a6\n");
+  flux_sortie = std::fopen("/dev/null", "w");
+  if (flux_sortie == nullptr) std::abort();
+  if (echiquier.AlloueHashTable(13) < 0) std::abort();
+  echiquier.Coup1();
+  echiquier.Langage();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (nom_hors_dossier(data, size)) return 0;
+  echiquier.conserve_table = 0;
+  echiquier.Raz();
+  echiquier.Coup1();
+  mode_force = 1;
+  affiche_reflexion.store(0);
+  mode_anticipation.store(0);
+  coups_controle = 6;
+  temps_controle = 60;
+  increment_temps = 0;
+  temps_restant = 0;
+
+  std::FILE* f = fichier_memoire(data, size);
+  if (f == nullptr) return 0;
+  verifie(boucle_commandes(f) == 0, "the loop ended with another code");
+  std::fclose(f);
+  flux_entree = stdin;
+  verifie(recherche_active.load() == 0, "a search was left running");
+  cherchable(echiquier);
+  return 0;
+}
