@@ -17,7 +17,7 @@ struct Camp;
 template <>
 struct Camp<BLANC> {
   static constexpr int roi = 0, roi_adverse = 16;
-  static constexpr int premier = 0, premier_adverse = 16;
+  static constexpr int premier_adverse = 16;
   static constexpr int tour_roi = 3, tour_dame = 2;
   static constexpr int tour_roi_adverse = 19, tour_dame_adverse = 18;
   static constexpr int pion = PION_BLANC, pion_adverse = PION_NOIR;
@@ -40,7 +40,7 @@ struct Camp<BLANC> {
 template <>
 struct Camp<NOIR> {
   static constexpr int roi = 16, roi_adverse = 0;
-  static constexpr int premier = 16, premier_adverse = 0;
+  static constexpr int premier_adverse = 0;
   static constexpr int tour_roi = 19, tour_dame = 18;
   static constexpr int tour_roi_adverse = 3, tour_dame_adverse = 2;
   static constexpr int pion = PION_NOIR, pion_adverse = PION_BLANC;
