@@ -4,7 +4,7 @@
 set -eu
 case "${1:-run}" in
   run) pkgs="cmake make g++ libgaviotatb-dev gaviotatb" ;;
-  test) pkgs="cmake make g++ clang libgtest-dev libbenchmark-dev libgaviotatb-dev gaviotatb stockfish" ;;
+  test) pkgs="cmake make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libgaviotatb-dev gaviotatb stockfish" ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
