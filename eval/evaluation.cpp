@@ -268,16 +268,16 @@ int evalue(int side, EMPILAGE* e, TraceEvaluation* t) {
   // Step 8.
   int a = 0;
   int m = 0;
-  if (p <= 2) {
+  if (p <= 4) {
     a = evalue_pions_t<TRACE>(e, side, t);
     if constexpr (TRACE) t->pions_bruts = a;
+  }
+  if (p <= 2) {
     m = mobilite_t<TRACE>(e, t);
     w = w + w / 4;
     m = m + m / 2;
     a = a + a / 2;
   } else if (p == 3) {
-    a = evalue_pions_t<TRACE>(e, side, t);
-    if constexpr (TRACE) t->pions_bruts = a;
     // One pawn against none: the kings race for it.
     int s = -1;
     if (e->nb_pions_blancs == 1 && e->nb_pions_noirs == 0)
@@ -287,8 +287,6 @@ int evalue(int side, EMPILAGE* e, TraceEvaluation* t) {
     if (s >= 0) terme(T_COURSE_ROIS, 16 * (distance(e->case_piece[16], s) - distance(e->case_piece[0], s)), 0);
     a = a + a / 2;
   } else if (p == 4) {
-    a = evalue_pions_t<TRACE>(e, side, t);
-    if constexpr (TRACE) t->pions_bruts = a;
     a = a + a / 5;
     v = v + v / 5;
   } else {

@@ -11,10 +11,10 @@
 namespace {
 
 // A placement on an occupied square replaces what stood there; when the new
-// piece finds no slot, the old one is put back.
+// piece finds no slot (a pawn on the first or last rank finds none), the old
+// one is put back.
 void place(CEchiquier& e, int couleur, int type, int sq) {
   if (sq < 0) return;
-  if (type >= PION_BLANC && (rangee(sq) == 0 || rangee(sq) == 7)) return;
   const int ancien = e.plateau[sq];
   vide_case(e, sq);
   const int slot = type >= PION_BLANC ? e.AjoutePion(couleur, sq) : e.AjoutePiece(couleur, type, sq);

@@ -211,11 +211,13 @@ int ecrit_partie(const CEchiquier& e, std::FILE* f, bool append) {
   return ok && !std::ferror(f) ? 0 : -10;
 }
 
-int commande_partie(CEchiquier& e, const char* name) {
-  std::string nom(name != nullptr ? name : "");
+std::string nom_fichier(const char* texte) {
+  std::string nom(texte != nullptr ? texte : "");
   while (!nom.empty() && (nom.back() == '\r' || nom.back() == '\n')) nom.pop_back();
-  return e.Load(nom.c_str());
+  return nom;
 }
+
+int commande_partie(CEchiquier& e, const char* name) { return e.Load(nom_fichier(name).c_str()); }
 
 int CEchiquier::Load(const char* name, char**) {
   std::FILE* f = ouvre_lecture(name);

@@ -4,6 +4,7 @@
 #define TAVORIX_GAME_FILES_H
 
 #include <cstdio>
+#include <string>
 
 #include "board/echiquier.h"
 
@@ -19,6 +20,9 @@ int lit_ligne(std::FILE* f, char* ligne, int taille);
 
 // Opens a file for reading; null when it cannot be opened or read (a folder).
 std::FILE* ouvre_lecture(const char* name);
+
+// A file name as a command gave it, without a line end left behind.
+std::string nom_fichier(const char* texte);
 
 const char* saute_blancs(const char* p);
 const char* saute_mot(const char* p);

@@ -1,8 +1,6 @@
 // ChargePosition and AfficheEchiquier.
 #include "notation/position_file.h"
 
-#include <string>
-
 #include "notation/board_snapshot.h"
 #include "notation/game_files.h"
 
@@ -14,10 +12,8 @@ char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 bool place(CEchiquier& e, int couleur, int type, int sq) {
   if (sq < 0 || sq > 63) return false;
   if (e.plateau[sq] != VIDE) return false;  // two pieces on one square
-  if (type >= PION_BLANC) {
-    if (rangee(sq) == 0 || rangee(sq) == 7) return false;  // no move table fits a pawn there
-    return e.AjoutePion(couleur, sq) >= 0;
-  }
+  // AjoutePion refuses the first and last ranks: no move table fits a pawn there.
+  if (type >= PION_BLANC) return e.AjoutePion(couleur, sq) >= 0;
   return e.AjoutePiece(couleur, type, sq) >= 0;
 }
 
@@ -99,9 +95,7 @@ void CEchiquier::AfficheEchiquier() const {
 }
 
 const char* commande_position(CEchiquier& e, const char* name) {
-  std::string nom(name != nullptr ? name : "");
-  while (!nom.empty() && (nom.back() == '\r' || nom.back() == '\n')) nom.pop_back();
-  switch (e.ChargePosition(nom.c_str())) {
+  switch (e.ChargePosition(nom_fichier(name).c_str())) {
     case -1: return "Quel Fichier?!\n";
     case -2: return "Erreur\n";
     default: return "";

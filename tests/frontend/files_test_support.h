@@ -107,8 +107,7 @@ inline void meme_partie(const CEchiquier& a, const CEchiquier& b) {
 }
 
 // Everything a refused command must leave alone, the move list and the
-// position record included. (Board copies are avoided: a board's destructor
-// releases the global tables.)
+// position record included.
 struct Releve {
   std::vector<unsigned> coups;
   int indice_courant, trait, depart_standard, partie_finie;
