@@ -79,11 +79,39 @@ class TAVORIX_API CEchiquier {
   int ChargePosition(const char* name);
   void AfficheEchiquier() const;
 
+  // Search (runs on the caller's thread; the console program calls them on
+  // its search thread). Analyse: low 16 bits the move, high 16 bits the score
+  // (1 for a book move); all bits set when the game is over. Anticipation:
+  // thinks about the position after the predicted reply until stopped.
+  unsigned long Analyse();
+  unsigned long Anticipation();
+  void PvAfterMove(int depth);
+  int CoupPrevu() const;
+
+  // Progress of a running search, readable from any thread.
+  unsigned long GetNodeCount() const;
+  int GetDepth() const;
+  unsigned long GetCurrentMove(char* text) const;  // text: 8 bytes
+  int ListeCoups(unsigned long* unused) const;     // does nothing, returns 0
+
+  // Text for host programs. Pvar's buffer needs TAILLE_PVAR bytes.
+  int Pvar(char* out);
+  void CoupAscii(char* out, unsigned long move) const;
+  void CoupExt(char* out, unsigned long move) const;
+  void NoteAnalyse(char* out) const;
+  void CoupAnalyse(char* out) const;
+  // One string per legal-list entry, then a null pointer (out: 120 or more
+  // pointers). Each string is allocated with malloc: the caller frees it with
+  // free().
+  int ListeCoups(char** out) const;
+  int ListeCoupsPrise(char** out, int unused) const;
+
   // Consistency of the position fields, the square map and the record; on a
   // fault, a short reason goes to *why when it is not null.
   bool Coherent(const char** why = nullptr) const;
 
   static constexpr int TAILLE_FEN = 82;  // longest FEN text and its terminator
+  static constexpr int TAILLE_PVAR = 320;
 
  private:
   int piece_prise(Coup move) const;
