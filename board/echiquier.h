@@ -100,9 +100,9 @@ class TAVORIX_API CEchiquier {
   void CoupExt(char* out, unsigned long move) const;
   void NoteAnalyse(char* out) const;
   void CoupAnalyse(char* out) const;
-  // One string per legal-list entry, then a null pointer (out: 120 or more
-  // pointers). Each string is allocated with malloc: the caller frees it with
-  // free().
+  // One string per legal-list entry, then a null pointer (out: room for
+  // TAILLE_LISTE_COUPS pointers). Each string is allocated with malloc: the
+  // caller frees it with free().
   int ListeCoups(char** out) const;
   int ListeCoupsPrise(char** out, int unused) const;
 

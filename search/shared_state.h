@@ -30,6 +30,18 @@ constexpr int TAILLE_VARIANTE = 32;  // 31 moves and a 0
 extern Coup variante[TAILLE_VARIANTE];          // line of the running search
 extern Coup variante_publiee[TAILLE_VARIANTE];  // the copy the front end prints
 
+// The position variante_publiee starts from, copied from the display
+// pointers by publie_variante, so that the front end reads neither the
+// board nor the root list while the search works on them. Guarded by
+// section_variante.
+struct RACINE_VARIANTE {
+  EMPILAGE position;
+  Coup liste[TAILLE_LISTE_COUPS];
+  int trait;
+  int valide;  // 0 until a line is published with the display pointers set
+};
+extern RACINE_VARIANTE racine_publiee;
+
 // Principal-variation chains, one per ply 1..32, kept as arrays: chain n has
 // room for 33 - n moves and a 0. Used by the search thread only.
 constexpr int NIVEAUX_CHAINES = 33;
