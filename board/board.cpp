@@ -8,11 +8,12 @@
 #include "board/echiquier.h"
 #include "board/move_generator.h"
 #include "board/move_tables.h"
+#include "board/pseudo_random.h"
 #include "search/hash_tables.h"
 #include "tablebase/tablebase.h"
 
 int trait_racine = 0;
-int essais_livre = 10;
+std::atomic<int> essais_livre{10};
 EMPILAGE* empilage_variation = nullptr;
 Coup* liste_variation = nullptr;
 int* trait_variation = nullptr;
@@ -166,9 +167,7 @@ void CEchiquier::Raz() {
   if (table_hash != nullptr && conserve_table == 0) efface_table_hash();
   if (repetitions_partie != nullptr) efface_repetitions(repetitions_partie);
   coups_desesperes = 0;
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
-  std::srand(static_cast<unsigned>(ms.count()));
+  graine_horloge();
 }
 
 void CEchiquier::Coup1() {

@@ -2,6 +2,8 @@
 #ifndef TAVORIX_ECHIQUIER_H
 #define TAVORIX_ECHIQUIER_H
 
+#include <atomic>
+
 #include "liste_partie.h"
 #include "types.h"
 
@@ -124,8 +126,9 @@ class TAVORIX_API CEchiquier {
 
 // Side to move at the root of the search: a copy of the board's trait.
 extern TAVORIX_API int trait_racine;
-// Opening-book look-ups that may still fail before the book is left alone.
-extern TAVORIX_API int essais_livre;
+// Opening-book look-ups that may still fail before the book is left alone
+// (the search thread spends them, the command loop restores them).
+extern TAVORIX_API std::atomic<int> essais_livre;
 // The position the principal variation is printed from.
 extern TAVORIX_API EMPILAGE* empilage_variation;
 extern TAVORIX_API Coup* liste_variation;
