@@ -87,6 +87,8 @@ Suite sur_level(char* line, const char*) {
     ok = lit_champs(args, "%d %d %d", champs) >= 2;
     if (ok) temps_controle = sature(60LL * minutes);
   }
+  // The rules read the whole seconds; short clocks also need the fraction.
+  increment_ms = increment_level_ms(args);
   if (!ok) repond("Error (command not legal)\n");
   return FAIT;
 }
@@ -94,7 +96,10 @@ Suite sur_level(char* line, const char*) {
 // TIME in centiseconds; 0 is no news.
 Suite sur_time(char* line, const char*) {
   const int centiemes = lit_entier(line + 4);
-  if (centiemes != 0) temps_restant = centiemes / 100;
+  if (centiemes != 0) {
+    temps_restant = centiemes / 100;
+    centiemes_restants = centiemes;
+  }
   return FAIT;
 }
 

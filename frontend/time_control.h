@@ -7,6 +7,9 @@ extern int coups_controle;   // moves per period; 0 or less: the whole game
 extern int temps_controle;   // base time of the period, seconds
 extern int increment_temps;  // seconds added per move
 extern int temps_restant;    // the engine's clock, seconds
+// Also kept, for the millisecond limits of short clocks.
+extern int increment_ms;        // the increment as written, milliseconds ("0.1": 100)
+extern int centiemes_restants;  // the clock as "TIME" sent it; 0 while none came
 
 struct LimitesTemps {
   int prevu;  // soft limit, seconds
@@ -18,8 +21,27 @@ struct LimitesTemps {
 // `indice` the board's game index (-1 before the first move).
 LimitesTemps calcule_limites(int coups, int base, int increment, int restant, int indice);
 
+struct LimitesMs {
+  int prevue;  // soft limit, milliseconds
+  int max;     // hard limit, milliseconds
+};
+
+// Millisecond limits of the same move, with the clock at `centiemes`
+// centiseconds and an increment of `increment_ms`, given the whole-second
+// limits `s` that calcule_limites gave. Where the rule gave its 1-second
+// floor, the same rule worked in milliseconds (without that floor while it
+// gives more than nothing), never above `s`; in every case at most half the
+// clock less 50 ms, and at least 1 ms.
+LimitesMs calcule_limites_ms(int coups, int base, int increment, int increment_ms, int centiemes,
+                             int indice, LimitesTemps s);
+
+// The increment field of a "LEVEL" line (the text after the word) in
+// milliseconds, a fraction included ("0 0:10 0.1" gives 100); 0 without one.
+int increment_level_ms(const char* args);
+
 // Depth limit 999 and the two time limits on the global board, from the
-// globals above; called just before a search thread starts.
+// globals above, and the millisecond limits of the timer once a "TIME" came;
+// called just before a search thread starts.
 void calcule_temps();
 
 #endif

@@ -1,5 +1,16 @@
 // The move timer: a one-second tick that counts the soft and hard limits
-// down, and the driver's stop test.
+// down, millisecond limits for short clocks, and the driver's stop test.
+//
+// What the driver calls, on the search thread:
+//  - lance_chrono(soft, hard) after the book has answered nothing and before
+//    the pre-sort; when it answers 1, return -32767 without searching;
+//  - after the first search of each iteration's first root move (before any
+//    re-search): etat_iteration.secondes_premier_coup = its whole seconds and
+//    note_premier_coup_ms(its milliseconds);
+//  - arret_iteration(alpha - prev, d, &etat_iteration) after each root move
+//    and at the end of each iteration;
+//  - arrete_chrono() on every return after a successful lance_chrono.
+// Nothing else: the millisecond limits reach lance_chrono on their own.
 #ifndef TAVORIX_TIMER_H
 #define TAVORIX_TIMER_H
 
@@ -12,6 +23,10 @@ extern std::atomic<int> secondes_max;
 extern std::atomic<int> alerte_temps;
 // Identifier of the running timer, 0 when none could be created.
 extern std::atomic<unsigned> id_chrono;
+// Millisecond limits for the coming move's search, 0 for none; set by the
+// time control with prevoit_limites_ms, taken and cleared by lance_chrono.
+extern std::atomic<int> limite_ms_prevue;
+extern std::atomic<int> limite_ms_max;
 
 // What the stop test reads; the driver fills it.
 struct ETAT_ITERATION {
@@ -29,7 +44,27 @@ int lance_chrono(int soft, int hard);
 void arrete_chrono();
 // One tick; a tick that carries another timer's identifier is ignored.
 void top_chrono(unsigned id);
+// The driver reports the milliseconds its first root move took (beside
+// secondes_premier_coup), for the stop test of millisecond limits.
+void note_premier_coup_ms(long ms);
 // 1 to stop the search, 0 to go on.
 int arret_iteration(int delta, int d, const ETAT_ITERATION* etat);
+
+// Millisecond limits for the next lance_chrono, computed with the whole-second
+// limits soft_s and hard_s of the same move; called on the command loop's
+// thread before the search thread starts. That lance_chrono applies them when
+// its own limits are no longer than soft_s and hard_s (the move's search, also
+// when a pondering hit shortened it), never to a pondering search, and clears
+// them either way. Applied, they raise alerte_temps at soft_ms and
+// stop_recherche at hard_ms, counted from lance_chrono, besides the
+// whole-second countdowns, and the stop test compares the milliseconds left
+// with those of the first root move. 0 is no limit.
+void prevoit_limites_ms(int soft_ms, int hard_ms, int soft_s, int hard_s);
+
+// Test hook. In manual mode the timer's thread delivers nothing: the test
+// moves the running timer's clock with avance_chrono_ms, which delivers the
+// ticks and the millisecond limits falling due, on the calling thread.
+void chrono_manuel(bool manuel);
+void avance_chrono_ms(int ms);
 
 #endif

@@ -81,6 +81,8 @@ class Boucle : public ::testing::Test {
     temps_controle = 60;
     increment_temps = 0;
     temps_restant = 0;
+    increment_ms = 0;
+    centiemes_restants = 0;
   }
   void TearDown() override {
     arrete_recherche();

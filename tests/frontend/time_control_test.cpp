@@ -102,6 +102,8 @@ class CalculeTemps : public ::testing::Test {
     temps_controle = 60;
     increment_temps = 0;
     temps_restant = 0;
+    increment_ms = 0;
+    centiemes_restants = 0;
   }
 };
 
