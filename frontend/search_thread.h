@@ -1,0 +1,21 @@
+// The search thread: one search on the global board, the move played and
+// announced (or the resignation), the game end, then pondering.
+#ifndef TAVORIX_SEARCH_THREAD_H
+#define TAVORIX_SEARCH_THREAD_H
+
+#include "board/types.h"
+
+#include <cstddef>
+
+// Sends the search's thinking lines to the protocol's output.
+void installe_recherche();
+
+// Body of the search thread; result receives Analyse's word.
+void thread_recherche(Coup* result);
+
+// Stack of the search thread: the deepest recursion (32 node frames, the
+// internal-deepening frame and the in-check legality tests) with a margin.
+// Sanitizers multiply frame sizes, so those builds get more.
+std::size_t pile_recherche();
+
+#endif

@@ -1,0 +1,45 @@
+// The search driver: book, preparation, timer, then iterative deepening
+// with aspiration windows and a principal-variation search of the root.
+#ifndef TAVORIX_DRIVER_H
+#define TAVORIX_DRIVER_H
+
+#include "board/types.h"
+
+// Deepest iteration of the running search (32, or 5 with a single move).
+extern int iterations_max;
+
+// Searches the root list of `side` (reordered and scored in place: the best
+// move ends in entry 0). Returns the best score, 1 for a book move, -32767
+// when the timer could not start. *depth_limit: the deepest iteration on
+// entry, the last iteration reached on return.
+int recherche_iterative(int side, Coup* list, int previous, int window, int start_depth, int soft_seconds,
+                        int hard_seconds, int* depth_limit, int new_search, const EMPILAGE* record);
+
+// Root-list operations.
+void efface_scores(Coup* list);
+void trie_racine(Coup* list);
+int coup_unique(Coup* list);
+int pretri_racine(int side, Coup* list, EMPILAGE* record);
+int score_de_mat(int v);
+void met_en_tete(Coup move, Coup* list);
+int est_dans_liste(Coup move, const Coup* list);
+
+// One thinking line: what an interface is told about a new best root move.
+struct LigneReflexion {
+  int profondeur;       // reported depth (iteration - 2)
+  int score;            // search units, side to move's view
+  unsigned noeuds;      // nodes since the start of the search
+  long millisecondes;   // since the start of the search
+  int secondes;         // the same in whole seconds
+  const Coup* variante; // published variation, ended by 0
+};
+// Where thinking lines go; by default the protocol's line on standard
+// output ("%d %3d %5u %7u " and the variation in coordinates).
+using SortieReflexion = void (*)(const LigneReflexion& ligne);
+extern SortieReflexion sortie_reflexion;
+// The protocol's text of a line (no newline); out holds TAILLE_LIGNE_REFLEXION.
+constexpr int TAILLE_LIGNE_REFLEXION = 64 + 8 * 32;
+void texte_ligne_reflexion(const LigneReflexion& ligne, char* out);
+void ecrit_ligne_reflexion(const LigneReflexion& ligne);
+
+#endif

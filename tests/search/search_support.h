@@ -1,0 +1,74 @@
+// Shared set-up for the search tests: one board for the whole runner (its
+// destructor frees the tables), root records from FEN prepared as a search
+// would, and helpers to play and list moves.
+#ifndef TAVORIX_TESTS_SEARCH_SUPPORT_H
+#define TAVORIX_TESTS_SEARCH_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/echiquier.h"
+#include "board/search_flags.h"
+#include "eval/evaluation.h"
+#include "search/hash_tables.h"
+#include "support/board_fixtures.h"
+
+namespace test_recherche {
+
+inline CEchiquier& plateau() {
+  static CEchiquier* echiquier = [] {
+    auto* e = new CEchiquier;  // kept for the whole run
+    if (table_hash == nullptr) alloue_tables(16);
+    return e;
+  }();
+  return *echiquier;
+}
+
+// A fresh board for a search test: the FEN set up, the search flags down.
+inline CEchiquier& position(const char* fen) {
+  CEchiquier& b = plateau();
+  b.Raz();
+  const int r = b.LitForsythe(fen);
+  EXPECT_EQ(r, 0) << fen;
+  stop_recherche.store(0);
+  affiche_reflexion.store(0);
+  efface_table_hash();  // no score of an earlier test answers for this one
+  return b;
+}
+
+// The record of the board's position with its keys, prepared as the root of
+// a search (piece-square tables built).
+inline EMPILAGE racine(const CEchiquier& b) {
+  EMPILAGE e;
+  std::memcpy(&e, b.empilage, sizeof e);
+  b.CopieEmp(&e);
+  calcule_cles(&e);
+  trait_racine = b.trait;
+  prepare_evaluation(&e);
+  return e;
+}
+
+// score_positionnel computed from the pieces.
+inline int somme_cases(const EMPILAGE& e) {
+  int s = 0;
+  for (int g = 0; g < 32; ++g) {
+    const int q = e.case_piece[g];
+    if (q < 0) continue;
+    const int t = e.type_piece[g];
+    s += g < 16 ? table_cases_blanches[t][q] : -table_cases_noires[t][q];
+  }
+  return s;
+}
+
+inline std::string coup_texte(Coup m) {
+  std::string s = texte(m);
+  static const char lettres[] = "qrbn";
+  if (m & PROMOTION) s += lettres[(genre(m) >> 12) - 4];
+  return s;
+}
+
+}  // namespace test_recherche
+
+#endif
