@@ -3,7 +3,7 @@
 # usage: tools/install_deps.sh run|test
 set -eu
 case "${1:-run}" in
-  run) pkgs="cmake make g++ libgaviotatb-dev gaviotatb" ;;
+  run) pkgs="cmake make g++ libgaviotatb-dev gaviotatb polyglot gnuchess-book" ;;
   test) pkgs="cmake make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libgaviotatb-dev gaviotatb stockfish" ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
