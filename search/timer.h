@@ -54,8 +54,8 @@ int arret_iteration(int delta, int d, const ETAT_ITERATION* etat);
 // limits soft_s and hard_s of the same move; called on the command loop's
 // thread before the search thread starts. That lance_chrono applies them when
 // its own limits are no longer than soft_s and hard_s (the move's search, also
-// when a pondering hit shortened it), never to a pondering search, and clears
-// them either way. Applied, they raise alerte_temps at soft_ms and
+// when a pondering hit shortened it), not to a pondering search (its 30 days
+// are longer), and clears them either way. Applied, they raise alerte_temps at soft_ms and
 // stop_recherche at hard_ms, counted from lance_chrono, besides the
 // whole-second countdowns, and the stop test compares the milliseconds left
 // with those of the first root move. 0 is no limit.
