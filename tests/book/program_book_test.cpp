@@ -1,0 +1,76 @@
+// The console program with a book in its working directory: a book move at
+// once (after the pause), and no look-up once ten searches missed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "frontend/temp_dir.h"
+
+namespace {
+
+// Only the moves followed by a weight are stored: the initial position
+// (1. e4, 1. d4) and the position before 12. Ra2, where White mates with
+// Qxf7 and the book holds the quiet Ra2.
+const char* const LIGNES =
+    "1: 1. e4{50%}\n"
+    "2: 1. d4{50%}\n"
+    "3: 1. e4{50%} e5 2. Bc4{100%} a6 3. a3{100%} b6 4. b3{100%} c6 5. c3{100%} a5 6. h3{100%} h6 "
+    "7. a4{100%} c5 8. d3{100%} d6 9. Nd2{100%} Nd7 10. g3{100%} Bb7 11. Qh5{100%} Ra7 12. Ra2{100%}\n";
+
+// 21 half-moves: Black to move, out of the book (Black's moves carry no weight).
+const char* const VERS_NOIR =
+    "e2e4\ne7e5\nf1c4\na7a6\na2a3\nb7b6\nb2b3\nc7c6\nc2c3\na6a5\nh2h3\nh7h6\na3a4\nc6c5\nd2d3\nd7d6\n"
+    "b1d2\nb8d7\ng2g3\nc8b7\nd1h5\n";
+
+class ProgrammeLivre : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void SetUp() override {
+    dir.write("lignes.txt", LIGNES);
+    const std::string c = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR
+                          "/make_book' -o Ombrel.bo1 --lines lignes.txt > /dev/null 2>&1";
+    ASSERT_EQ(std::system(c.c_str()), 0);
+  }
+  std::string execute(const std::string& entree, double* secondes = nullptr) {
+    dir.write("entree", entree);
+    const std::string c = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR "/tavorix' < entree > sortie 2> erreurs";
+    const auto debut = std::chrono::steady_clock::now();
+    const int status = std::system(c.c_str());
+    if (secondes != nullptr) *secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.read("erreurs"), "");
+    return dir.read("sortie");
+  }
+  static std::string dernier_coup(const std::string& sortie) {
+    const std::size_t p = sortie.rfind("move ");
+    return p == std::string::npos ? "" : sortie.substr(p, sortie.find('\n', p) - p);
+  }
+};
+
+TEST_F(ProgrammeLivre, NewThenGoAnswersABookMoveAfterThePause) {
+  double secondes = 0;
+  const std::string sortie = execute("new\ngo\nquit\n", &secondes);
+  EXPECT_TRUE(sortie == "Tavorix 0.1.0\nmove e2e4\n" || sortie == "Tavorix 0.1.0\nmove d2d4\n") << sortie;
+  EXPECT_GE(secondes, 0.3);
+}
+
+TEST_F(ProgrammeLivre, AfterTenSearchesOutOfTheBookItIsNoLongerRead) {
+  // Each "go" in the position out of the book spends a try; "undo" takes the
+  // engine's move back without going back to an early position.
+  for (int essais : {0, 9, 10}) {
+    std::string entree = std::string("new\nforce\n") + VERS_NOIR;
+    for (int i = 0; i < essais; ++i) entree += "go\nundo\n";
+    entree += "force\na8a7\ngo\nquit\n";
+    const std::string coup = dernier_coup(execute(entree));
+    if (essais < 10)
+      EXPECT_EQ(coup, "move a1a2") << essais;
+    else
+      EXPECT_NE(coup, "move a1a2");
+  }
+}
+
+}  // namespace
