@@ -45,6 +45,7 @@ CEchiquier::CEchiquier() : partie_jouee(80) {
   liste_coups = new Coup[TAILLE_LISTE_COUPS];
   liste_secondaire = new Coup[TAILLE_LISTE_COUPS];
   empilage = new EMPILAGE;
+  positions_partie = new S_ENTREE_REPET[TAILLE_REPETITIONS];
   std::memset(liste_coups, 0, sizeof(Coup) * TAILLE_LISTE_COUPS);
   std::memset(liste_secondaire, 0, sizeof(Coup) * TAILLE_LISTE_COUPS);
   std::memset(empilage, 0, sizeof(EMPILAGE));
@@ -64,6 +65,7 @@ CEchiquier::~CEchiquier() {
   delete[] liste_coups;
   delete[] liste_secondaire;
   delete empilage;
+  delete[] positions_partie;
   delete[] fen_depart;
   if (--echiquiers_vivants == 0) {
     libere_tables();
@@ -85,6 +87,7 @@ CEchiquier::CEchiquier(const CEchiquier& autre) : partie_jouee(autre.partie_joue
   liste_coups = new Coup[TAILLE_LISTE_COUPS];
   liste_secondaire = new Coup[TAILLE_LISTE_COUPS];
   empilage = new EMPILAGE;
+  positions_partie = new S_ENTREE_REPET[TAILLE_REPETITIONS];
   fen_depart = nullptr;
   copie_depuis(autre);
 }
@@ -131,6 +134,7 @@ void CEchiquier::copie_depuis(const CEchiquier& a) {
   temps_limite[1] = a.temps_limite[1];
   coups_desesperes = a.coups_desesperes;
   conserve_table = a.conserve_table;
+  std::memcpy(positions_partie, a.positions_partie, sizeof(S_ENTREE_REPET) * TAILLE_REPETITIONS);
 }
 
 void CEchiquier::Raz() {
@@ -165,7 +169,7 @@ void CEchiquier::Raz() {
   liste_variation = liste_coups;
   trait_variation = &trait;
   if (table_hash != nullptr && conserve_table == 0) efface_table_hash();
-  if (repetitions_partie != nullptr) efface_repetitions(repetitions_partie);
+  compte_position_depart();
   coups_desesperes = 0;
   graine_horloge();
 }
@@ -278,7 +282,7 @@ int CEchiquier::Joue(Coup move) {
     partie_finie = 1;
     return 3;
   }
-  const int n = enregistre_position(repetitions_partie, trait, irreversible, empilage);
+  const int n = enregistre_position(positions_partie, trait, irreversible, empilage);
   return (n == 3 || n == 100) ? 4 : 0;
 }
 
@@ -326,13 +330,48 @@ void CEchiquier::MajArriere(S_LISTE_COUPS e) {
   }
 }
 
-void CEchiquier::MajAvant(S_LISTE_COUPS e) {
+// A recorded move is replayed only where it is legal: entries past a
+// take-back may belong to another line of the game, or a host wrote them.
+bool CEchiquier::rejouable(Coup move, Coup precedent) const {
+  const int s = plateau[origine(move)];
+  const int x = plateau[destination(move)];
+  const int nous = trait == BLANC ? 0x00 : 0x10;
+  if (s == VIDE || (s & 0x30) != nous || (x != VIDE && (x & 0x30) == nous)) return false;
+  if (genre(move) == EN_PASSANT) {
+    // A list built without the previous move holds no en passant capture:
+    // the previous move must be the double step of the pawn taken.
+    const int victime = trait == BLANC ? destination(move) - 8 : destination(move) + 8;
+    const int v = plateau[victime];
+    const int saut = destination(precedent) - origine(precedent);
+    return precedent != 0 && destination(precedent) == victime && (saut == 16 || saut == -16) &&
+           x == VIDE && v != VIDE && (v & 0x30) != nous &&
+           type_piece[s] == (trait == BLANC ? PION_BLANC : PION_NOIR) &&
+           type_piece[v] == (trait == BLANC ? PION_NOIR : PION_BLANC) &&
+           rangee(origine(move)) == rangee(victime) &&
+           (colonne(origine(move)) - colonne(victime) == 1 || colonne(victime) - colonne(origine(move)) == 1);
+  }
+  for (const Coup* p = liste_coups; *p != 0; ++p)
+    if (!(*p & COUP_ILLEGAL) && ((*p ^ move) & 0xFFFF) == 0) return true;
+  return false;
+}
+
+bool CEchiquier::MajAvant(int n) {
+  S_LISTE_COUPS e = partie_jouee.LitA(n);
+  if (!rejouable(e.coup, n > 0 ? Coup(partie_jouee.LitA(n - 1).coup) : 0)) return false;
+  const int prise = piece_prise(e.coup);
+  const int roque = flag_roque();
   CopieEmp(empilage);
   const Coup r = genere_pour(trait, liste_coups, e.coup, empilage);
-  if (!(r & COUP_ILLEGAL)) {
-    RecupEmp(empilage);
-    trait ^= 1;
+  if (r & COUP_ILLEGAL) return false;
+  // The take-back reads what this line captured, not what another line did.
+  if (e.prise != prise || e.roque != roque) {
+    e.prise = std::int16_t(prise);
+    e.roque = std::int16_t(roque);
+    partie_jouee.MetA(n, e);
   }
+  RecupEmp(empilage);
+  trait ^= 1;
+  return true;
 }
 
 int CEchiquier::Retour(int target) {
@@ -349,13 +388,17 @@ int CEchiquier::Retour(int target) {
     indice_courant = target - 1;
   } else {
     if (target <= indice_courant + 1 || target > partie_jouee.LitIndex() + 1) return 1;
-    for (int j = indice_courant + 1; j <= target - 1; ++j) MajAvant(partie_jouee.LitA(j));
-    indice_courant = target - 1;
+    // The replay stops at the first entry that is no legal move, as Joue
+    // would refuse it.
+    int j = indice_courant + 1;
+    while (j <= target - 1 && MajAvant(j)) ++j;
+    if (j == indice_courant + 1) return 1;
+    indice_courant = j - 1;
   }
   trait_racine = trait;
   if (arriere) {
     restaure_roque(partie_jouee.LitA(target).roque);
-    if (repetitions_partie != nullptr) efface_repetitions(repetitions_partie);
+    compte_position_depart();
     empilage->demi_coups = 0;
     partie_finie = 0;
     if (indice_courant <= 19) essais_livre = 10;
@@ -378,3 +421,17 @@ int CEchiquier::AnalyseAttaques() { return 0; }
 void CEchiquier::AfficheDroitsRoque() {}
 
 int CEchiquier::AlloueHashTable(int size) { return alloue_tables(size); }
+
+// The game's first position is its first occurrence (after a take-back, the
+// position the game goes on from): a threefold repetition of the initial
+// position comes with its second return to it.
+void CEchiquier::compte_position_depart() {
+  EMPILAGE e{};
+  CopieEmp(&e);
+  enregistre_position(positions_partie, trait, 1, &e);
+}
+
+void CEchiquier::copie_repetitions() const {
+  if (repetitions_recherche != nullptr)
+    std::memcpy(repetitions_recherche, positions_partie, sizeof(S_ENTREE_REPET) * TAILLE_REPETITIONS);
+}

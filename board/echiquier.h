@@ -7,6 +7,8 @@
 #include "liste_partie.h"
 #include "types.h"
 
+struct S_ENTREE_REPET;
+
 class TAVORIX_API CEchiquier {
  public:
   CListePartie partie_jouee;
@@ -38,6 +40,9 @@ class TAVORIX_API CEchiquier {
   int temps_limite[2];  // soft and hard limit of the move, seconds
   int coups_desesperes;
   int conserve_table;
+  // This game's positions since its last irreversible move, for the
+  // repetition draw: each board keeps its own, from its construction on.
+  S_ENTREE_REPET* positions_partie;
 
   CEchiquier();
   ~CEchiquier();
@@ -55,7 +60,14 @@ class TAVORIX_API CEchiquier {
   int LitIndexCourant() const;
   int AnalyseAttaques();
   void AfficheDroitsRoque();
+  // The transposition table (and the search's tables) are one for the whole
+  // program, shared by every board: this sizes them for all boards. The game's
+  // repetition history is not among them (positions_partie).
   int AlloueHashTable(int size);
+  // Copies this board's history into the search's repetition table, before a
+  // search of its position. Inside the board's members this name is this
+  // one, not the global copie_repetitions.
+  void copie_repetitions() const;
   // Soft and hard limit of the coming search (seconds), its depth limit, and
   // the draw score in pawns.
   void SetTempsLimite(int soft, int hard);
@@ -119,7 +131,11 @@ class TAVORIX_API CEchiquier {
   int piece_prise(Coup move) const;
   int flag_roque() const;
   void restaure_roque(int packed);
-  void MajAvant(S_LISTE_COUPS entry);
+  bool MajAvant(int n);  // replays entry n; false when it is no legal move here
+  bool rejouable(Coup move, Coup previous) const;
+  void compte_position_depart();
+  // Whether the side that is not to move stands in check in the placed pieces.
+  bool adversaire_en_echec(int side) const;
   void MajArriere(S_LISTE_COUPS entry);
   void copie_depuis(const CEchiquier& autre);
 };

@@ -10,13 +10,14 @@ constexpr int CROISSANCE = 40;
 constexpr S_LISTE_COUPS ENTREE_VIDE = {0, 32, 0};
 }  // namespace
 
-CListePartie::CListePartie(int capacity) : coups(nullptr), capacite(0), dernier(-1) {
+CListePartie::CListePartie(int capacity) : coups(nullptr), capacite(0), dernier(-1), ecrits(0) {
   if (capacity < 1) capacity = CAPACITE_INITIALE;
   coups = static_cast<S_LISTE_COUPS*>(std::malloc(sizeof(S_LISTE_COUPS) * std::size_t(capacity)));
   if (coups != nullptr) capacite = capacity;
 }
 
-CListePartie::CListePartie(const CListePartie& autre) : coups(nullptr), capacite(0), dernier(-1) {
+CListePartie::CListePartie(const CListePartie& autre)
+    : coups(nullptr), capacite(0), dernier(-1), ecrits(0) {
   *this = autre;
 }
 
@@ -34,6 +35,7 @@ CListePartie& CListePartie::operator=(const CListePartie& autre) {
   coups = copie;
   capacite = copie ? autre.capacite : 0;
   dernier = copie ? autre.dernier : -1;
+  ecrits = copie ? autre.ecrits : 0;
   return *this;
 }
 
@@ -49,6 +51,7 @@ int CListePartie::Ajout(unsigned long move, int captured, int castling) {
   coups[dernier].coup = std::uint16_t(move & 0xFFFF);
   coups[dernier].prise = std::int16_t(captured & 0xFFFF);
   coups[dernier].roque = std::int16_t(castling & 0xFFFF);
+  if (ecrits <= dernier) ecrits = dernier + 1;
   return dernier;
 }
 
@@ -57,18 +60,20 @@ S_LISTE_COUPS CListePartie::Retrait() {
   return coups[dernier--];
 }
 
+// What lies past the written entries is whatever the allocator left: the
+// board would replay it as moves.
 S_LISTE_COUPS CListePartie::LitA(int n) const {
-  if (n < 0 || n >= capacite) return ENTREE_VIDE;
+  if (n < 0 || n >= ecrits) return ENTREE_VIDE;
   return coups[n];
 }
 
 void CListePartie::MetA(int n, S_LISTE_COUPS entry) {
-  if (n < 0 || n >= capacite) return;
+  if (n < 0 || n >= ecrits) return;
   coups[n] = entry;
 }
 
 void CListePartie::MetIndex(int n) {
-  if (n < -1 || n >= capacite) return;
+  if (n < -1 || n >= ecrits) return;
   dernier = n;
 }
 
@@ -76,6 +81,7 @@ int CListePartie::LitIndex() const { return dernier; }
 
 void CListePartie::Raz() {
   dernier = -1;
+  ecrits = 0;
   if (capacite > CAPACITE_INITIALE) {
     auto* p = static_cast<S_LISTE_COUPS*>(
         std::realloc(coups, sizeof(S_LISTE_COUPS) * std::size_t(CAPACITE_INITIALE)));

@@ -9,6 +9,7 @@ class TAVORIX_API CListePartie {
   S_LISTE_COUPS* coups;
   int capacite;
   int dernier;  // last entry in use, -1 when empty
+  int ecrits;   // entries written since the last Raz; those past it hold nothing
 
   explicit CListePartie(int capacity = 80);
   CListePartie(const CListePartie& autre);
@@ -20,6 +21,8 @@ class TAVORIX_API CListePartie {
   // (the record is then unchanged).
   int Ajout(unsigned long move, int captured, int castling);
   S_LISTE_COUPS Retrait();
+  // Entries 0 to ecrits - 1 only: outside them LitA gives an empty entry
+  // (no move, no capture) and MetA and MetIndex do nothing.
   S_LISTE_COUPS LitA(int n) const;
   void MetA(int n, S_LISTE_COUPS entry);
   void MetIndex(int n);

@@ -30,6 +30,8 @@ void CEchiquier::PositionVide() {
   case_piece[16] = 60;
   plateau[4] = 0;
   plateau[60] = 16;
+  // No rook stands anywhere: no right survives.
+  petit_roque_blanc = petit_roque_noir = grand_roque_blanc = grand_roque_noir = -1;
 }
 
 int CEchiquier::AjoutePiece(int colour, int type, int square) {
@@ -148,6 +150,16 @@ int CEchiquier::DroitsRoque() {
 
 int CEchiquier::RecalculePosition(int side) {
   if (side != BLANC && side != NOIR) side = BLANC;
+  // A right whose king or rook is not at home would have the generator move
+  // whatever the rook slot holds: a host may set pieces without DroitsRoque.
+  auto garde = [this](int& etat, int roi, int case_roi, int tour, int coin) {
+    if (etat == 0 && (case_piece[roi] != case_roi || case_piece[tour] != coin || type_piece[tour] != TOUR))
+      etat = -1;
+  };
+  garde(petit_roque_blanc, 0, 4, 3, 7);
+  garde(grand_roque_blanc, 0, 4, 2, 0);
+  garde(petit_roque_noir, 16, 60, 19, 63);
+  garde(grand_roque_noir, 16, 60, 18, 56);
   int somme = 0;
   for (int i = 0; i < 32; ++i) {
     const int sq = case_piece[i];
@@ -167,6 +179,8 @@ int CEchiquier::RecalculePosition(int side) {
   depart_standard = 0;
   if (fen_depart == nullptr) fen_depart = new char[TAILLE_FEN];
   CreeForsythe(fen_depart);
+  // A set-up is a new game: the old game's positions no longer repeat.
+  compte_position_depart();
   CopieEmp(empilage);
   const Coup r = side == BLANC ? GenereBlancs(liste_coups, 0, empilage)
                                : GenereNoirs(liste_coups, 0, empilage);
@@ -177,6 +191,14 @@ int CEchiquier::RecalculePosition(int side) {
   }
   VERIFIE_ECHIQUIER();
   return int(r & COUP_ILLEGAL);
+}
+
+bool CEchiquier::adversaire_en_echec(int side) const {
+  EMPILAGE e{};
+  CopieEmp(&e);
+  Coup liste[TAILLE_LISTE_COUPS];
+  const Coup r = side == BLANC ? GenereBlancs(liste, 0, &e) : GenereNoirs(liste, 0, &e);
+  return (r & COUP_ILLEGAL) != 0;
 }
 
 namespace {
@@ -204,6 +226,7 @@ int CEchiquier::LitForsythe(const char* text) {
   if (text == nullptr) return -2;
   // A refused text leaves the position as it was.
   int sauve_case[32], sauve_plateau[64], sauve_type[33], sauve_valeur[32];
+  const int sauve_roques[4] = {petit_roque_blanc, grand_roque_blanc, petit_roque_noir, grand_roque_noir};
   std::memcpy(sauve_case, case_piece, sizeof case_piece);
   std::memcpy(sauve_plateau, plateau, sizeof plateau);
   std::memcpy(sauve_type, type_piece, sizeof type_piece);
@@ -213,6 +236,10 @@ int CEchiquier::LitForsythe(const char* text) {
     std::memcpy(plateau, sauve_plateau, sizeof plateau);
     std::memcpy(type_piece, sauve_type, sizeof type_piece);
     std::memcpy(valeur_piece, sauve_valeur, sizeof valeur_piece);
+    petit_roque_blanc = sauve_roques[0];
+    grand_roque_blanc = sauve_roques[1];
+    petit_roque_noir = sauve_roques[2];
+    grand_roque_noir = sauve_roques[3];
     return -2;
   };
 
@@ -296,6 +323,12 @@ int CEchiquier::LitForsythe(const char* text) {
     ++p;
     if (case_piece[16] == 60 && tour_sur_coin(case_piece, plateau, type_piece, 56, 18))
       grand_roque_noir = 0;
+  }
+  // The side not to move in check: no game can go on from there, and the
+  // game being played is kept.
+  if (adversaire_en_echec(side)) {
+    refuse();
+    return int(COUP_ILLEGAL);
   }
   return RecalculePosition(side);
 }

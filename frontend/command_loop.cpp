@@ -250,35 +250,18 @@ void coup_adversaire(char* line) {
 
 }  // namespace
 
-int lit_commande(std::FILE* in, char* line) {
-  int n = 0;
-  bool coupee = false;
-  int c = std::getc(in);
-  if (c == EOF) {
-    line[0] = '\0';
-    return 0;
-  }
-  for (; c != EOF && c != '\n'; c = std::getc(in)) {
-    if (n < TAILLE_LIGNE - 1) {
-      line[n++] = char(c);
-    } else {
-      coupee = true;
-    }
-  }
-  // CR LF ends a line too; a CR cut off with the excess is gone already.
-  if (!coupee && n > 0 && line[n - 1] == '\r') --n;
-  line[n] = '\0';
-  return 1;
-}
-
-SuiteLigne traite_ligne(char* line) {
-  char brute[TAILLE_LIGNE];
-  std::strncpy(brute, line, TAILLE_LIGNE - 1);
-  brute[TAILLE_LIGNE - 1] = '\0';
+SuiteLigne traite_ligne(char* line, bool entiere) {
+  const std::string brute(line);
   majuscules(line);
+  // Cut short, a long line would act on another text: "partie" would open
+  // another file, a move followed by junk would be played.
+  if (!entiere || !ligne_acceptable(line)) {
+    repond("Error (unknown command): %.*s\n", int(LONGUEUR_COMMANDE), line);
+    return LIGNE_FAITE;
+  }
   for (const Commande& c : commandes) {
     if (!correspond(c, line)) continue;
-    const Suite s = c.effet(line, brute);
+    const Suite s = c.effet(line, brute.c_str());
     if (s == QUITTE) return LIGNE_QUITTE;
     if (s == FAIT) return LIGNE_FAITE;
   }
@@ -288,9 +271,9 @@ SuiteLigne traite_ligne(char* line) {
 
 int boucle_commandes(std::FILE* in) {
   flux_entree = in;
-  char line[TAILLE_LIGNE];
-  while (lit_commande(in, line)) {
-    if (traite_ligne(line) == LIGNE_QUITTE) return 0;
+  std::string line;
+  for (LectureLigne l; (l = lit_commande(in, line)) != LIGNE_FIN;) {
+    if (traite_ligne(line.data(), l == LIGNE_LUE) == LIGNE_QUITTE) return 0;
   }
   // The end of the input ends the program as "QUIT" does.
   arrete_recherche();

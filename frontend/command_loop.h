@@ -7,9 +7,10 @@
 #include <cstdio>
 
 #include "board/types.h"
+#include "frontend/input_lines.h"
 
 // A protocol line: at most 63 characters and the terminator.
-constexpr int TAILLE_LIGNE = 64;
+constexpr int TAILLE_LIGNE = int(LONGUEUR_COMMANDE) + 1;
 // Stack of the search thread.
 constexpr std::size_t PILE_RECHERCHE = 0x20000;
 
@@ -27,16 +28,14 @@ extern CorpsRecherche corps_recherche;
 // Where the loop reads its lines; edit mode reads the following lines from it.
 extern std::FILE* flux_entree;
 
-// Reads the next line of in into line (TAILLE_LIGNE bytes) without its end:
-// the newline and a carriage return before it are dropped, and what passes
-// 63 characters is read and thrown away. Returns 0 at the end of the input.
-int lit_commande(std::FILE* in, char* line);
-
 // What traite_ligne asks of the loop.
 enum SuiteLigne { LIGNE_FAITE = 0, LIGNE_QUITTE = 1 };
 
 // Upper-cases one line and acts on it: a command word or the opponent's move.
-SuiteLigne traite_ligne(char* line);
+// A line longer than its words take (ligne_acceptable), or one the reader
+// could not take whole (entiere false), is answered "Error (unknown
+// command)" with its first 63 characters, and no part of it is acted on.
+SuiteLigne traite_ligne(char* line, bool entiere = true);
 
 // Reads and handles lines until "QUIT" or the end of the input, then stops
 // any search. Returns the program's exit code, 0.

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "frontend/input_lines.h"
 #include "notation/board_snapshot.h"
-#include "notation/game_files.h"
 #include "notation/move_text.h"
 #include "notation/position_file.h"
 
@@ -36,12 +36,16 @@ void vide_case(CEchiquier& e, int square) {
 int mode_edition(CEchiquier& e, int side, const SourceLignes& source) {
   const EtatEchiquier avant(e);
   int couleur = BLANC;
-  char ligne[TAILLE_LIGNE_POSITION];
+  std::string texte;
   // The end of the input ends edit mode as "." does.
-  while (source(ligne, TAILLE_LIGNE_POSITION)) {
-    ligne[TAILLE_LIGNE_POSITION - 1] = '\0';
-    std::size_t n = std::strlen(ligne);
-    while (n > 0 && (ligne[n - 1] == '\r' || ligne[n - 1] == '\n')) ligne[--n] = '\0';
+  while (source(texte)) {
+    texte.resize(std::strlen(texte.c_str()));
+    while (!texte.empty() && (texte.back() == '\r' || texte.back() == '\n')) texte.pop_back();
+    // Only the first characters of a line count: a long one would place a
+    // piece whatever followed them.
+    if (texte.size() > LONGUEUR_COMMANDE) continue;
+    char* ligne = texte.data();
+    const std::size_t n = texte.size();
     majuscules(ligne);
     if (std::strcmp(ligne, ".") == 0) break;
     if (std::strcmp(ligne, "C") == 0) {
@@ -71,11 +75,15 @@ int mode_edition(CEchiquier& e, int side, const SourceLignes& source) {
     return -2;
   }
   e.DroitsRoque();
-  return e.RecalculePosition(side);
+  // No game goes on from a position whose side not to move is in check.
+  const int r = e.RecalculePosition(side);
+  if (r != 0) avant.restaure(e);
+  return r;
 }
 
 int mode_edition(CEchiquier& e, int side, std::FILE* entree) {
-  return mode_edition(e, side, [entree](char* ligne, int taille) {
-    return lit_ligne(entree, ligne, taille) != 0;
+  return mode_edition(e, side, [entree](std::string& ligne) {
+    // A line cut at the reader's bound is longer than the words: passed over.
+    return lit_commande(entree, ligne) != LIGNE_FIN;
   });
 }

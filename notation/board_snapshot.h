@@ -3,10 +3,7 @@
 #ifndef TAVORIX_BOARD_SNAPSHOT_H
 #define TAVORIX_BOARD_SNAPSHOT_H
 
-#include <vector>
-
 #include "board/echiquier.h"
-#include "search/hash_tables.h"
 
 class EtatEchiquier {
  public:
@@ -14,10 +11,9 @@ class EtatEchiquier {
   void restaure(CEchiquier& echiquier) const;
 
  private:
-  CEchiquier copie_;  // board copies are deep
+  CEchiquier copie_;  // board copies are deep, the game's repetition history included
   int trait_racine_;
   int essais_livre_;
-  std::vector<S_ENTREE_REPET> repetitions_;
 };
 
 #endif

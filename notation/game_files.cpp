@@ -25,20 +25,6 @@ void copie_jeton(const char* p, const char* fin, char* jeton) {
 
 }  // namespace
 
-int lit_ligne(std::FILE* f, char* ligne, int taille) {
-  if (taille <= 0) return 0;
-  int n = 0;
-  int c;
-  bool lu = false;
-  while ((c = std::getc(f)) != EOF) {
-    lu = true;
-    if (c == '\n') break;
-    if (n < taille - 1) ligne[n++] = char(c);
-  }
-  ligne[n] = '\0';
-  return lu ? 1 : 0;
-}
-
 std::FILE* ouvre_lecture(const char* name) {
   if (name == nullptr) return nullptr;
   std::FILE* f = std::fopen(name, "r");
@@ -70,23 +56,26 @@ int fin_de_ligne(char c) { return c == '\0' || c == '\n' || c == '\r' || c == '#
 
 int lettre_colonne(char c) { return (c >= 'a' && c <= 'h') || (c >= 'A' && c <= 'H'); }
 
-int saute_commentaire(std::FILE* f, char* ligne, char*& curseur) {
+int saute_commentaire(LecteurLignes& lecteur, std::string& ligne, char*& curseur) {
   ++curseur;
   for (;;) {
     while (*curseur != '\0' && *curseur != '}') ++curseur;
     if (*curseur == '}') return 0;
-    if (!lit_ligne(f, ligne, TAILLE_LIGNE_PARTIE)) return -1;
-    curseur = ligne;
+    if (!lecteur.suivante(ligne)) return -1;
+    curseur = ligne.data();
   }
 }
 
-int saute_separateurs(std::FILE* f, char* ligne, char*& curseur) {
+int saute_separateurs(LecteurLignes& lecteur, std::string& ligne, char*& curseur) {
   for (;;) {
     char c = *curseur;
     if (!(est_chiffre(c) || c == '.' || c == '-' || c == '/' || c == '*' || c == '{' || c == ' ' ||
           c == '\t'))
       return 0;
-    if (c == '{' && saute_commentaire(f, ligne, curseur) != 0) return -1;
+    // 0-0 is castling, not a result: passed over, the next move would be
+    // read for the wrong side.
+    if (std::strncmp(curseur, "0-0", 3) == 0) return 0;
+    if (c == '{' && saute_commentaire(lecteur, ligne, curseur) != 0) return -1;
     ++curseur;
   }
 }
@@ -111,9 +100,10 @@ int charge_partie(CEchiquier& e, std::FILE* f) {
   const EtatEchiquier avant(e);
   e.Raz();
   e.Coup1();
-  char ligne[TAILLE_LIGNE_PARTIE];
-  while (lit_ligne(f, ligne, TAILLE_LIGNE_PARTIE)) {
-    char* p = saute_blancs(ligne);
+  LecteurLignes lecteur(f);
+  std::string ligne;
+  while (lecteur.suivante(ligne)) {
+    char* p = saute_blancs(ligne.data());
     if (std::strncmp(p, "[FEN", 4) == 0) {
       p += 4;
       if (*p == ':') ++p;
@@ -125,17 +115,18 @@ int charge_partie(CEchiquier& e, std::FILE* f) {
     } else if (est_chiffre(*p) || est_lettre(*p)) {
       for (;;) {
         // Move numbers are passed over wherever they stand, so that the
-        // appending form, several pairs to a line, reads back.
+        // appending form, several pairs to a line, reads back; castling
+        // written with zeros is a move.
         p = saute_blancs(p);
-        if (est_chiffre(*p)) {
-          p = saute_mot(p);
-          continue;
-        }
         if (*p == '\0' || *p == '.') break;
         char* fin = saute_mot(p);
         char jeton[LONGUEUR_JETON + 1];
         copie_jeton(p, fin, jeton);
         Coup m = lit_coup(jeton, e.trait);
+        if (m == 0 && est_chiffre(*p)) {
+          p = fin;
+          continue;
+        }
         if (m == 0) break;
         int r = e.Joue(m);
         if (r != 0) return r;
@@ -143,10 +134,15 @@ int charge_partie(CEchiquier& e, std::FILE* f) {
       }
     }
   }
+  if (lecteur.refuse()) {
+    avant.restaure(e);
+    return -10;
+  }
   return 0;
 }
 
 int charge_pgn(CEchiquier& e, std::FILE* f, int game) {
+  const EtatEchiquier avant(e);
   e.Raz();
   e.Coup1();
   int vus = 0;
@@ -154,9 +150,16 @@ int charge_pgn(CEchiquier& e, std::FILE* f, int game) {
   bool choisi = false;
   bool lus = false;
   int resultat = 0;
-  char ligne[TAILLE_LIGNE_PARTIE];
-  while (lit_ligne(f, ligne, TAILLE_LIGNE_PARTIE)) {
-    char* p = saute_blancs(ligne);
+  LecteurLignes lecteur(f);
+  // A file cut short by a bound: the moves after it would be lost unseen.
+  auto fin = [&]() {
+    if (!lecteur.refuse()) return resultat;
+    avant.restaure(e);
+    return -10;
+  };
+  std::string ligne;
+  while (lecteur.suivante(ligne)) {
+    char* p = saute_blancs(ligne.data());
     if (fin_de_ligne(*p)) continue;
     if (*p == '[') {
       if (lus) break;
@@ -170,16 +173,16 @@ int charge_pgn(CEchiquier& e, std::FILE* f, int game) {
     en_tags = false;
     if (!choisi) continue;
     lus = true;
-    if (saute_separateurs(f, ligne, p) != 0) return resultat;
+    if (saute_separateurs(lecteur, ligne, p) != 0) return fin();
     while (!fin_de_ligne(*p)) {
       Coup m = LitCoupFichier(e, p);
       if (m == 0) return resultat;
       resultat = e.Joue(m);
       if (resultat != 0) return resultat;
-      if (saute_separateurs(f, ligne, p) != 0) return resultat;
+      if (saute_separateurs(lecteur, ligne, p) != 0) return fin();
     }
   }
-  return resultat;
+  return fin();
 }
 
 int ecrit_partie(const CEchiquier& e, std::FILE* f, bool append) {

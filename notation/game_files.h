@@ -7,16 +7,10 @@
 #include <string>
 
 #include "board/echiquier.h"
+#include "notation/text_lines.h"
 
-// Line buffer of the game-file readers: 255 characters and the terminator.
-constexpr int TAILLE_LIGNE_PARTIE = 256;
 // Longest move token read as algebraic text, and its buffer.
 constexpr int LONGUEUR_JETON = 15;
-
-// Reads the next line of f into ligne (taille bytes), without its newline.
-// What does not fit is read and thrown away, so the rest of a long line never
-// comes back as a line of its own. Returns 0 at the end of the file.
-int lit_ligne(std::FILE* f, char* ligne, int taille);
 
 // Opens a file for reading; null when it cannot be opened or read (a folder).
 std::FILE* ouvre_lecture(const char* name);
@@ -31,17 +25,21 @@ inline char* saute_mot(char* p) { return const_cast<char*>(saute_mot(static_cast
 int fin_de_ligne(char c);
 int lettre_colonne(char c);
 
-// Comment and separator skipping of the PGN reader. ligne is the reader's
-// buffer of TAILLE_LIGNE_PARTIE bytes: a comment that runs over lines reads
-// the following lines of f into it. -1 when f ends inside a comment.
-int saute_commentaire(std::FILE* f, char* ligne, char*& curseur);
-int saute_separateurs(std::FILE* f, char* ligne, char*& curseur);
+// Comment and separator skipping of the PGN reader. curseur points into
+// ligne: a comment that runs over lines reads the following lines into it.
+// -1 when the file ends inside a comment, or is refused there
+// (lecteur.refuse()). Castling written with zeros (0-0, 0-0-0) is a move,
+// not a separator.
+int saute_commentaire(LecteurLignes& lecteur, std::string& ligne, char*& curseur);
+int saute_separateurs(LecteurLignes& lecteur, std::string& ligne, char*& curseur);
 
 // Reads the move at curseur for the side to move of echiquier and moves the
 // cursor past its token; 0 when there is no readable move there.
 Coup LitCoupFichier(const CEchiquier& echiquier, char*& curseur);
 
-// The readers on an open file (the members open and close it).
+// The readers on an open file (the members open and close it). A file that
+// cannot be read whole (a line or the file past its bound, a read error)
+// gives -10 and leaves the board as it was.
 int charge_partie(CEchiquier& echiquier, std::FILE* f);
 int charge_pgn(CEchiquier& echiquier, std::FILE* f, int game);
 // Writes the game; -10 when a write fails.

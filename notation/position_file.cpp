@@ -35,10 +35,11 @@ int charge_position(CEchiquier& e, std::FILE* f) {
 
   int couleur = BLANC;
   bool refus = false;
-  char ligne[TAILLE_LIGNE_POSITION];
-  while (!refus && lit_ligne(f, ligne, TAILLE_LIGNE_POSITION)) {
+  LecteurLignes lecteur(f);
+  std::string ligne;
+  while (!refus && lecteur.suivante(ligne)) {
     const char c = minuscule(ligne[0]);
-    const int sq = c != '\0' && ligne[1] != '\0' ? case_nommee(ligne[1], ligne[2]) : -1;
+    const int sq = ligne.size() >= 3 ? case_nommee(ligne[1], ligne[2]) : -1;
     switch (c) {
       case 'b': couleur = BLANC; break;
       case 'n': couleur = NOIR; break;
@@ -51,12 +52,17 @@ int charge_position(CEchiquier& e, std::FILE* f) {
       default: break;
     }
   }
-  if (refus || e.case_piece[0] == HORS_JEU || e.case_piece[16] == HORS_JEU) {
+  // A file cut short by a bound, or a position where the side not to move
+  // stands in check, is refused as a missing king is.
+  if (refus || lecteur.refuse() || e.case_piece[0] == HORS_JEU || e.case_piece[16] == HORS_JEU) {
     avant.restaure(e);
     return -2;
   }
   e.DroitsRoque();
-  e.RecalculePosition(couleur == NOIR ? BLANC : NOIR);
+  if (e.RecalculePosition(couleur == NOIR ? BLANC : NOIR) != 0) {
+    avant.restaure(e);
+    return -2;
+  }
   return 0;
 }
 

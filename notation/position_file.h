@@ -6,8 +6,6 @@
 
 #include "board/echiquier.h"
 
-// Line buffer of position files and edit mode: 63 characters and the terminator.
-constexpr int TAILLE_LIGNE_POSITION = 64;
 // The board print: eight lines of eight characters and their newlines.
 constexpr int TAILLE_IMPRESSION = 8 * 9 + 1;
 
@@ -16,7 +14,8 @@ constexpr int TAILLE_IMPRESSION = 8 * 9 + 1;
 int case_nommee(char colonne, char rang);
 
 // Reads a position file from an open file; the member opens and closes it.
-// On -2 the board is as it was before.
+// On -2 (a piece that cannot stand, a king missing, the side not to move in
+// check, a file past its bounds) the board is as it was before.
 int charge_position(CEchiquier& echiquier, std::FILE* f);
 
 // The board print into out (TAILLE_IMPRESSION bytes).

@@ -46,7 +46,11 @@ extern std::uint8_t generation_courante;
 extern S_ENTREE_PIONS* cache_pions;
 extern std::uint32_t masque_pions;
 
+// A game table for callers without a board (tests, tools): every board keeps
+// its own game's history (CEchiquier::positions_partie).
 extern S_ENTREE_REPET* repetitions_partie;
+// The search's copy of the game's history, with the marks of its path: one for
+// the program, as there is one search at a time.
 extern S_ENTREE_REPET* repetitions_recherche;
 
 // Bounds held in bits 0-2 of S_ENTREE_HASH::drapeaux.
@@ -109,6 +113,8 @@ void efface_table_hash();
 void nouvelle_generation();
 void efface_cache_pions();
 void efface_repetitions(S_ENTREE_REPET* table);
+// Copies repetitions_partie into repetitions_recherche. A search of a board's
+// position starts from that board's history: CEchiquier::copie_repetitions.
 void copie_repetitions();
 int enregistre_position(S_ENTREE_REPET* table, int side, int irreversible, EMPILAGE* record);
 

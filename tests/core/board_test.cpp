@@ -209,17 +209,60 @@ TEST_F(Board, MateStalemateAndRepetition) {
 
   board.Raz();
   board.Coup1();
+  // The initial position is its own first occurrence: its second return is
+  // its third time, at the eighth half-move.
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(joue("g1", "f3"), 0);
     EXPECT_EQ(joue("g8", "f6"), 0);
     EXPECT_EQ(joue("f3", "g1"), 0);
-    EXPECT_EQ(joue("f6", "g8"), 0);
+    EXPECT_EQ(joue("f6", "g8"), i == 0 ? 0 : 4) << i;
   }
-  // A reset enters no position, so the position after Nf3 is the first to
-  // stand for the third time.
-  const int r = joue("g1", "f3");
-  EXPECT_EQ(r, 4);
   EXPECT_EQ(board.partie_finie, 0);
+  EXPECT_EQ(joue("g1", "f3"), 4);  // and the position after Nf3 its third time
+  // A set-up is a new game: the set-up position is its first occurrence,
+  // and the positions of the game before it no longer count.
+  board.Raz();
+  board.Coup1();
+  for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) {
+    char o[3] = {m[0], m[1], 0}, d[3] = {m[2], m[3], 0};
+    ASSERT_EQ(joue(o, d), 0) << m;
+  }
+  ASSERT_EQ(board.LitForsythe("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), 0);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(joue("b1", "c3"), 0);
+    EXPECT_EQ(joue("b8", "c6"), 0);
+    EXPECT_EQ(joue("c3", "b1"), 0);
+    EXPECT_EQ(joue("c6", "b8"), i == 0 ? 0 : 4) << i;
+  }
+}
+
+// A host's board reports repetitions without allocating any table, and its
+// history is its own: other boards made, played on and destroyed meanwhile
+// change nothing of it.
+TEST(BoardRepetition, EachBoardKeepsItsOwnHistoryFromConstruction) {
+  const Coup tour[] = {mv("g1", "f3"), mv("g8", "f6"), mv("f3", "g1"), mv("f6", "g8")};
+  CEchiquier a;
+  a.Coup1();
+  for (int i = 0; i < 7; ++i) ASSERT_EQ(a.Joue(tour[i % 4]), 0) << i;
+  {
+    CEchiquier b;
+    b.Coup1();
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(b.Joue(tour[i % 4]), 0) << i;
+    EXPECT_EQ(b.Joue(tour[3]), 4);
+    CEchiquier c(a);  // a copy carries the history with it
+    EXPECT_EQ(c.Joue(tour[3]), 4);
+    EXPECT_EQ(c.Joue(tour[0]), 4);
+  }
+  EXPECT_EQ(a.Joue(tour[3]), 4);
+
+  // The search starts from the history of the board it searches.
+  ASSERT_GE(a.AlloueHashTable(13), 0);
+  CEchiquier d;
+  d.Coup1();
+  d.Joue(mv("e2", "e4"));
+  a.copie_repetitions();
+  EXPECT_EQ(std::memcmp(repetitions_recherche, a.positions_partie, TAILLE_REPETITIONS * sizeof(S_ENTREE_REPET)), 0);
+  EXPECT_NE(std::memcmp(repetitions_recherche, d.positions_partie, TAILLE_REPETITIONS * sizeof(S_ENTREE_REPET)), 0);
 }
 
 TEST_F(Board, FiftyMoveRule) {
@@ -293,6 +336,83 @@ TEST_F(Board, LanguageSwitchesLetters) {
   EXPECT_STREQ(lettres_pieces, "RDTFCPP");
   board.Langage();
   EXPECT_STREQ(lettres_pieces, "KQRBNPP");
+}
+
+// Entries past the written ones, or written in another line of the game,
+// are never replayed as moves: the replay stops at the first that is no
+// legal move of its position, and what it replays is recorded as played.
+TEST_F(Board, ReplayStopsAtEntriesThatAreNoLegalMove) {
+  CEchiquier neuf;
+  neuf.Coup1();
+
+  // Nothing past the one written entry can be named.
+  ASSERT_EQ(joue("e2", "e4"), 0);
+  board.partie_jouee.MetIndex(79);
+  EXPECT_EQ(board.partie_jouee.LitIndex(), 0);
+  EXPECT_EQ(board.partie_jouee.LitA(79).coup, 0);
+  EXPECT_EQ(board.Retour(-3), 1);
+  EXPECT_EQ(board.indice_courant, 0);
+  ASSERT_EQ(board.Retour(0), 0);
+  EXPECT_EQ(board.Retour(-3), 0);
+  EXPECT_EQ(board.indice_courant, 0);
+
+  // A word a host wrote that is no move there: the replay stops before it.
+  ASSERT_EQ(joue("e7", "e5"), 0);
+  ASSERT_EQ(board.Retour(0), 0);
+  board.partie_jouee.MetA(1, {std::uint16_t(mv("e1", "e8")), 32, 0x55});
+  EXPECT_EQ(board.Retour(-3), 0);
+  EXPECT_EQ(board.indice_courant, 0);
+  EXPECT_EQ(board.trait, NOIR);
+  EXPECT_EQ(board.Retour(-2), 1);
+  EXPECT_TRUE(board.Coherent());
+
+  // An entry of another line: Qxe5 took a pawn there, in this line the
+  // square is empty. The take-back must not put the pawn back on e5.
+  board.Raz();
+  board.Coup1();
+  for (const char* m : {"e2e4", "e7e5", "d1h5", "g7g6", "h5e5"}) {
+    char a[3] = {m[0], m[1], 0}, b[3] = {m[2], m[3], 0};
+    ASSERT_EQ(joue(a, b), 0) << m;
+  }
+  ASSERT_EQ(board.Retour(1), 0);
+  ASSERT_EQ(joue("d7", "d6"), 0);
+  board.partie_jouee.MetIndex(4);
+  ASSERT_EQ(board.partie_jouee.LitIndex(), 4);
+  EXPECT_EQ(board.Retour(-3), 0);
+  EXPECT_EQ(board.indice_courant, 4);
+  EXPECT_EQ(board.partie_jouee.LitA(4).prise, VIDE);
+  EXPECT_TRUE(board.Coherent());
+  ASSERT_EQ(board.Retour(0), 0);
+  EXPECT_EQ(std::memcmp(neuf.plateau, board.plateau, sizeof board.plateau), 0);
+  EXPECT_EQ(std::memcmp(neuf.case_piece, board.case_piece, sizeof board.case_piece), 0);
+
+  // A pawn that moved elsewhere in this line: the replay stops at its move.
+  board.Raz();
+  board.Coup1();
+  for (const char* m : {"e2e4", "d7d5", "e4d5"}) {
+    char a[3] = {m[0], m[1], 0}, b[3] = {m[2], m[3], 0};
+    ASSERT_EQ(joue(a, b), 0) << m;
+  }
+  ASSERT_EQ(board.Retour(0), 0);
+  ASSERT_EQ(joue("g1", "f3"), 0);
+  board.partie_jouee.MetIndex(2);
+  EXPECT_EQ(board.Retour(-3), 0);
+  EXPECT_EQ(board.indice_courant, 1);
+  EXPECT_TRUE(board.Coherent());
+
+  // En passant is still replayed after a take-back, whose list lacks it.
+  ASSERT_EQ(board.LitForsythe("4k3/3p4/8/4P3/8/8/8/4K3 b - -"), 0);
+  ASSERT_EQ(joue("d7", "d5"), 0);
+  ASSERT_EQ(board.Joue(fait_coup(sq("e5"), sq("d6"), EN_PASSANT)), 0);
+  ASSERT_EQ(board.Retour(-1), 0);
+  EXPECT_EQ(board.Retour(-2), 0);
+  EXPECT_EQ(board.indice_courant, 1);
+  EXPECT_EQ(board.plateau[sq("d5")], VIDE);
+  ASSERT_EQ(board.Retour(0), 0);
+  EXPECT_EQ(board.Retour(-3), 0);
+  EXPECT_EQ(board.indice_courant, 1);
+  EXPECT_EQ(board.plateau[sq("d5")], VIDE);
+  EXPECT_TRUE(board.Coherent());
 }
 
 TEST(GameRecord, GrowsShrinksAndCopiesDeeply) {

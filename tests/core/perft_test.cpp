@@ -97,6 +97,13 @@ TEST(Perft, DivideAgreesWithAnIndependentEngine) {
       {"K1k5/8/P7/8/8/8/8/8 w - - 0 1", 6},
       {"8/k1P5/8/1K6/8/8/8/8 w - - 0 1", 6},
       {"8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1", 4},
+      // Promoted material, as games reach it: a third rook and a third
+      // knight in pawn slots, the castling rook swapped to its corner; two
+      // queens beside eight pawns, four of them on one file; three bishops
+      // and three knights with a promotion to come.
+      {"rn2k1nn/pppp1ppp/8/8/8/8/PPPP1PPP/R1R1K2R w KQq - 0 1", 4},
+      {"4k3/p3pppp/p7/p7/p7/1Q6/1PPPPPPP/3QK3 w - - 0 1", 4},
+      {"3k4/1P6/8/8/8/2bbb3/8/NN2K1N1 w - - 0 1", 4},
   };
   for (const auto& c : cas) {
     auto nous = divise(c.fen, c.depth);

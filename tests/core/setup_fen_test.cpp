@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/consistency.h"
 #include "support/board_fixtures.h"
@@ -87,13 +88,72 @@ TEST(SetupFen, SideLetter) {
   EXPECT_EQ(b.trait, BLANC);
 }
 
-TEST(SetupFen, IllegalPositionEmptiesTheList) {
+// No game goes on from a position whose side not to move is in check: the
+// text is refused and the game being played is kept.
+TEST(SetupFen, IllegalPositionIsRefusedAndTheGameKept) {
+  const char* refus[] = {
+      "4k3/8/8/8/8/8/4R3/4K3 w - -",             // the rook gives check, White to move
+      "4k3/8/8/8/8/8/8/4K2r b - -",              // Black to move, White's king in check
+      "rnbqkbnr/ppp2ppp/8/1B1pp3/4P3/8/PPPP1PPP/RNBQK1NR w KQkq -",
+  };
+  for (const char* t : refus) {
+    CEchiquier b;
+    b.Coup1();
+    ASSERT_EQ(b.Joue(mv("e2", "e4")), 0);
+    const std::string avant = fen_de(b);
+    Coup liste[TAILLE_LISTE_COUPS];
+    std::memcpy(liste, b.liste_coups, sizeof liste);
+    EXPECT_EQ(b.LitForsythe(t), 0x8000) << t;
+    EXPECT_EQ(fen_de(b), avant) << t;
+    EXPECT_EQ(std::memcmp(liste, b.liste_coups, sizeof liste), 0) << t;
+    EXPECT_EQ(b.partie_finie, 0) << t;
+    EXPECT_EQ(b.indice_courant, 0) << t;
+    EXPECT_EQ(b.depart_standard, 1) << t;
+    EXPECT_TRUE(b.Coherent()) << t;
+    EXPECT_EQ(b.Joue(mv("e7", "e5")), 0) << t;
+  }
+  // A host that places the pieces itself is told by RecalculePosition, and
+  // nothing can be played.
   CEchiquier b;
-  b.Coup1();
-  EXPECT_EQ(b.LitForsythe("4k3/8/8/8/8/8/4R3/4K3 w - -"), 0x8000);
+  b.PositionVide();
+  b.AjoutePiece(BLANC, TOUR, sq("e2"));
+  EXPECT_EQ(b.RecalculePosition(BLANC), 0x8000);
   EXPECT_EQ(b.partie_finie, 1);
   EXPECT_EQ(b.liste_coups[0], 0u);
-  EXPECT_EQ(b.Joue(mv("e2", "e4")), -1);
+}
+
+// After PositionVide no castling right is left, and RecalculePosition drops
+// every right whose king and rook are not at home: castling would otherwise
+// move whatever the rook slot holds.
+TEST(SetupFen, CastlingRightsNeedTheirKingAndRook) {
+  CEchiquier b;
+  b.Coup1();
+  b.PositionVide();
+  EXPECT_EQ(b.RecalculePosition(BLANC), 0);
+  EXPECT_EQ(fen_de(b), "4k3/8/8/8/8/8/8/4K3/ w  -");
+  EXPECT_EQ(b.Joue(ROQUE_BLANC_PETIT), -1);
+  EXPECT_EQ(b.Joue(ROQUE_BLANC_GRAND), -1);
+  EXPECT_TRUE(b.Coherent());
+
+  // Rights set by hand, or left from the game before: only those whose king
+  // and rook stand at home survive.
+  struct Cas {
+    std::vector<const char*> tours;  // White's on the first rank, Black's on the eighth
+    const char* fen;
+  } cas[] = {
+      {{}, "4k3/8/8/8/8/8/8/4K3/ w  -"},
+      {{"h1"}, "4k3/8/8/8/8/8/8/4K2R/ w K -"},
+      {{"a1", "h8"}, "4k2r/8/8/8/8/8/8/R3K3/ w Qk -"},
+      {{"g1", "a8"}, "r3k3/8/8/8/8/8/8/4K1R1/ w q -"},
+  };
+  for (const auto& c : cas) {
+    b.PositionVide();
+    for (const char* t : c.tours) ASSERT_GE(b.AjoutePiece(t[1] == '1' ? BLANC : NOIR, TOUR, sq(t)), 0) << t;
+    b.petit_roque_blanc = b.grand_roque_blanc = b.petit_roque_noir = b.grand_roque_noir = 0;
+    EXPECT_EQ(b.RecalculePosition(BLANC), 0) << c.fen;
+    EXPECT_EQ(fen_de(b), c.fen);
+    EXPECT_TRUE(b.Coherent()) << c.fen;
+  }
 }
 
 // Refused texts leave the board as it was.

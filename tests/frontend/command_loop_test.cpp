@@ -16,6 +16,7 @@
 #include "frontend/engine.h"
 #include "frontend/messages.h"
 #include "frontend/platform.h"
+#include "frontend/temp_dir.h"
 #include "frontend/time_control.h"
 #include "notation/position_file.h"
 #include "search/hash_tables.h"
@@ -28,8 +29,8 @@ std::vector<std::string> lignes(const std::string& input) {
   std::fwrite(input.data(), 1, input.size(), f);
   std::rewind(f);
   std::vector<std::string> out;
-  char line[TAILLE_LIGNE];
-  while (lit_commande(f, line)) out.emplace_back(line);
+  std::string line;
+  while (lit_commande(f, line) != LIGNE_FIN) out.push_back(line);
   std::fclose(f);
   return out;
 }
@@ -45,16 +46,25 @@ TEST(LitCommande, EndsLinesAtNewlineAndDropsTheCarriageReturn) {
   EXPECT_EQ(lignes("\n"), V{""});
 }
 
-TEST(LitCommande, CutsAt63AndDropsTheRestOfTheLine) {
+// Lines come whole up to the bound, so that a word further on is never read
+// as the end of the line; past it the rest of the line is dropped.
+TEST(LitCommande, ReadsLinesWholeUpToTheBoundAndDropsTheRestPastIt) {
   const std::string longue = std::string(63, 'a') + "e2e4" + std::string(1000, 'b');
-  const auto out = lignes(longue + "\nnext\n");
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0], std::string(63, 'a'));
-  EXPECT_EQ(out[1], "next");
-  // A carriage return past the cut goes with the excess; one just before
-  // the newline of a 62-character line is dropped.
+  EXPECT_EQ(lignes(longue + "\nnext\n"), (std::vector<std::string>{longue, "next"}));
   EXPECT_EQ(lignes(std::string(63, 'c') + "\r\n")[0], std::string(63, 'c'));
-  EXPECT_EQ(lignes(std::string(62, 'c') + "\r\n")[0], std::string(62, 'c'));
+  EXPECT_EQ(lignes(std::string(LONGUEUR_LIGNE_MAX, 'd') + "\r\n")[0], std::string(LONGUEUR_LIGNE_MAX, 'd'));
+
+  std::FILE* f = std::tmpfile();
+  const std::string trop = std::string(LONGUEUR_LIGNE_MAX, 'x') + "quit";
+  std::fprintf(f, "%s\nnext\n", trop.c_str());
+  std::rewind(f);
+  std::string line;
+  EXPECT_EQ(lit_commande(f, line), LIGNE_TROP_LONGUE);
+  EXPECT_EQ(line, std::string(LONGUEUR_LIGNE_MAX, 'x'));
+  EXPECT_EQ(lit_commande(f, line), LIGNE_LUE);
+  EXPECT_EQ(line, "next");
+  EXPECT_EQ(lit_commande(f, line), LIGNE_FIN);
+  std::fclose(f);
 }
 
 TEST(LitCommande, NulByteEndsTheText) {
@@ -240,6 +250,41 @@ TEST_F(Boucle, LineThatIsNoMoveChangesNothing) {
             "Error (unknown command): PRINTX\n");
 }
 
+// A line longer than the protocol-1 words is acted on by no part of it:
+// cut at 63 characters it would open another file or play a move that
+// junk follows.
+TEST_F(Boucle, LinesLongerThanTheWordsAreRefusedWhole) {
+  TempDir dir;
+  InDirectory ici(dir.path());
+  // "partie " and this name make 63 characters; a longer name starts alike.
+  const std::string nom(56, 'g');
+  dir.write(nom, " 1. e2e4 e7e5\n");
+  envoie("force");
+  struct Cas {
+    std::string ligne;
+    bool entiere;
+  } cas[] = {
+      {"partie " + nom + ".gam", true},
+      {"e2e4" + std::string(1000, 'x'), true},
+      {"e2e4 " + std::string(59, ' '), true},
+      {"d2d4", false},  // the reader could not take it whole
+      {"position " + nom + "/../" + nom, true},
+  };
+  for (Cas& c : cas) {
+    char* line = c.ligne.data();
+    EXPECT_EQ(traite_ligne(line, c.entiere), LIGNE_FAITE);
+    std::string haut = c.ligne.substr(0, 63);
+    EXPECT_EQ(repondu(), "Error (unknown command): " + haut + "\n");
+    EXPECT_EQ(echiquier.LitIndexCourant(), -1) << haut;
+  }
+  // At 63 characters the line is a command.
+  std::string exacte = "partie " + nom;
+  ASSERT_EQ(exacte.size(), 63u);
+  EXPECT_EQ(traite_ligne(exacte.data()), LIGNE_FAITE);
+  EXPECT_EQ(echiquier.LitIndexCourant(), 1);
+  EXPECT_EQ(repondu(), "");
+}
+
 TEST_F(Boucle, PrintShowsTheBoard) {
   envoie("force");
   envoie("e2e4");
@@ -340,13 +385,11 @@ TEST_F(BoucleAvecRecherche, NoSearchAfterMate) {
 
 TEST_F(BoucleAvecRecherche, RepetitionIsReportedAndTheSearchStillStarts) {
   envoie("force");
-  const char* aller_retour[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-  for (int i = 0; i < 2; ++i) {
-    for (const char* m : aller_retour) envoie(m);
-  }
+  // The eighth half-move brings the initial position back a second time.
+  for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"}) envoie(m);
   EXPECT_EQ(repondu(), "");
   envoie("go");  // leaves force mode; the stand-in waits for the move
-  envoie("g1f3");
+  envoie("f6g8");
   EXPECT_EQ(repondu(), "move stub\n1/2-1/2 {Draw by repetition}\n");
   EXPECT_EQ(recherche_active.load(), 1);
   envoie("?");

@@ -16,9 +16,9 @@ namespace {
 SourceLignes lignes(std::vector<std::string> v) {
   auto reste = std::make_shared<std::vector<std::string>>(std::move(v));
   auto i = std::make_shared<std::size_t>(0);
-  return [reste, i](char* ligne, int taille) {
+  return [reste, i](std::string& ligne) {
     if (*i >= reste->size()) return false;
-    std::snprintf(ligne, std::size_t(taille), "%s", (*reste)[(*i)++].c_str());
+    ligne = (*reste)[(*i)++];
     return true;
   };
 }
@@ -147,18 +147,25 @@ TEST(ModeEdition, EndOfInputEndsEditModeAsADotDoes) {
   cherchable(e);
 }
 
-TEST(ModeEdition, IllegalPositionIsReported) {
+// No game goes on from a position whose side not to move is in check: it is
+// refused as a position without kings is, and the game at entry is kept.
+TEST(ModeEdition, IllegalPositionIsRefusedAndTheGameKept) {
   CEchiquier e;
   e.Coup1();
+  joue(e, "e2e4 e7e5");
+  const Releve avant = releve(e);
   // White to move while the Black king stands in check.
   EXPECT_EQ(edite(e, {"#", "Ke1", "Qe7", "C", "Ke8", "."}), 0x8000);
-  EXPECT_EQ(e.partie_finie, 1);
+  rien_change(avant, e);
+  EXPECT_EQ(joue(e, "g1f3"), 0);
 }
 
 TEST(ModeEdition, ReadsAFileWithLongLinesAndCarriageReturns) {
   const auto d = dossier_test();
-  // "Pe5" lies beyond the 63 characters of the line: it is dropped whole.
-  const std::string texte = "c\r\n" + std::string(63, 'z') + "Pe5\nPe6\r\n.\r\nKd4\n";
+  // A line longer than 63 characters does nothing, whatever it starts with;
+  // at 63 only its first characters count.
+  const std::string texte = "c\r\n" + std::string(63, 'z') + "Pe5\nPe6\r\n" + "Xb7" +
+                            std::string(61, ' ') + "\nXe7" + std::string(60, 'x') + "\r\n.\r\nKd4\n";
   std::FILE* f = std::fopen(ecrit(d / "edit.txt", texte).c_str(), "r");
   ASSERT_NE(f, nullptr);
   CEchiquier e;
@@ -167,6 +174,8 @@ TEST(ModeEdition, ReadsAFileWithLongLinesAndCarriageReturns) {
   EXPECT_EQ(mode_edition(e, e.trait, f), 0);
   EXPECT_EQ(e.plateau[36], VIDE);
   EXPECT_EQ(e.type_piece[e.plateau[44]], PION_NOIR);
+  EXPECT_NE(e.plateau[49], VIDE);  // b7: its line had 64 characters
+  EXPECT_EQ(e.plateau[52], VIDE);  // e7: its line had 63
   // The lines after "." are left for the command loop.
   char ligne[16];
   ASSERT_EQ(std::fgets(ligne, sizeof ligne, f), ligne);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,47 @@ inline int joue(CEchiquier& e, const std::string& coups) {
     }
   }
   return r;
+}
+
+// A game of n half-moves without promotion, mate or a position seen twice,
+// the same on every run, in coordinate text (castling as the king's
+// two-square move).
+inline std::vector<std::string> partie_deterministe(int n) {
+  std::vector<std::string> coups;
+  std::set<std::string> vues;
+  CEchiquier e;
+  e.Coup1();
+  char depart[CEchiquier::TAILLE_FEN];
+  e.CreeForsythe(depart);
+  vues.insert(depart);
+  unsigned graine = 12345;
+  while (int(coups.size()) < n) {
+    std::vector<Coup> legaux;
+    for (const Coup* p = e.liste_coups; *p != 0; ++p)
+      if (!(*p & COUP_ILLEGAL) && !(*p & PROMOTION)) legaux.push_back(*p & 0xFFFF);
+    if (legaux.empty()) break;
+    graine = graine * 1103515245u + 12345u;
+    bool joue_ok = false;
+    for (std::size_t k = 0; k < legaux.size() && !joue_ok; ++k) {
+      const Coup m = legaux[((graine >> 8) + k) % legaux.size()];
+      const int r = e.Joue(m);
+      char fen[CEchiquier::TAILLE_FEN];
+      e.CreeForsythe(fen);
+      if (r == 0 && vues.insert(fen).second) {
+        std::string t;
+        t += char('a' + (origine(m) & 7));
+        t += char('1' + (origine(m) >> 3));
+        t += char('a' + (destination(m) & 7));
+        t += char('1' + (destination(m) >> 3));
+        coups.push_back(t);
+        joue_ok = true;
+      } else if (r >= 0 && r != 1) {
+        e.Retour(-1);  // played, but it ends the game or repeats: another one
+      }
+    }
+    if (!joue_ok) break;
+  }
+  return coups;
 }
 
 inline std::vector<unsigned> partie(const CEchiquier& e) {

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "files_test_support.h"
 #include "search/hash_tables.h"
@@ -36,40 +38,100 @@ TEST(GameFileScanners, CommentOverLinesAndEndOfFileInsideIt) {
   const auto d = dossier_test();
   {
     std::FILE* f = std::fopen(ecrit(d / "c.txt", "still inside\nclosed} Nf3\n").c_str(), "r");
-    char ligne[TAILLE_LIGNE_PARTIE];
-    std::strcpy(ligne, "1. e4 {opens here");
-    char* p = ligne + 6;
-    ASSERT_EQ(saute_commentaire(f, ligne, p), 0);
+    LecteurLignes lecteur(f);
+    std::string ligne = "1. e4 {opens here";
+    char* p = ligne.data() + 6;
+    ASSERT_EQ(saute_commentaire(lecteur, ligne, p), 0);
     EXPECT_EQ(*p, '}');
     EXPECT_STREQ(p, "} Nf3");
     ++p;
-    EXPECT_EQ(saute_separateurs(f, ligne, p), 0);
+    EXPECT_EQ(saute_separateurs(lecteur, ligne, p), 0);
     EXPECT_STREQ(p, "Nf3");
     std::fclose(f);
   }
   {
     std::FILE* f = std::fopen(ecrit(d / "u.txt", "never\nclosed\n").c_str(), "r");
-    char ligne[TAILLE_LIGNE_PARTIE];
-    std::strcpy(ligne, "2. {open");
-    char* p = ligne;
-    EXPECT_EQ(saute_separateurs(f, ligne, p), -1);
+    LecteurLignes lecteur(f);
+    std::string ligne = "2. {open";
+    char* p = ligne.data();
+    EXPECT_EQ(saute_separateurs(lecteur, ligne, p), -1);
+    EXPECT_FALSE(lecteur.refuse());
+    std::fclose(f);
+  }
+  {
+    // Castling written with zeros stops the skipping; results do not.
+    std::FILE* f = std::fopen(ecrit(d / "z.txt", "").c_str(), "r");
+    LecteurLignes lecteur(f);
+    for (const char* texte : {" 4. 0-0 Nf6", "5.0-0-0+", "12. 0-1 0-0"}) {
+      std::string ligne = texte;
+      char* p = ligne.data();
+      EXPECT_EQ(saute_separateurs(lecteur, ligne, p), 0);
+      EXPECT_EQ(std::strncmp(p, "0-0", 3), 0) << texte;
+    }
     std::fclose(f);
   }
 }
 
-TEST(GameFileLines, ExcessOfALongLineIsDroppedNotReadAsALine) {
+// Lines come whole, however long, up to the bound; a file with a longer
+// line, or larger than any game file, is refused rather than read in part.
+TEST(GameFileLines, LongLinesComeWholeUpToTheBound) {
   const auto d = dossier_test();
   const std::string longue = std::string(300, 'x') + "TAIL";
-  std::FILE* f = std::fopen(ecrit(d / "l.txt", longue + "\nsecond\nlast").c_str(), "r");
-  char ligne[TAILLE_LIGNE_PARTIE];
-  ASSERT_EQ(lit_ligne(f, ligne, sizeof ligne), 1);
-  EXPECT_EQ(std::string(ligne), std::string(255, 'x'));
-  ASSERT_EQ(lit_ligne(f, ligne, sizeof ligne), 1);
-  EXPECT_STREQ(ligne, "second");
-  ASSERT_EQ(lit_ligne(f, ligne, sizeof ligne), 1);  // no newline at the end
-  EXPECT_STREQ(ligne, "last");
-  EXPECT_EQ(lit_ligne(f, ligne, sizeof ligne), 0);
+  const std::string limite(LONGUEUR_LIGNE_MAX, 'y');
+  std::FILE* f =
+      std::fopen(ecrit(d / "l.txt", longue + "\n" + limite + "\nsecond\n" + limite + "z\nlast").c_str(), "r");
+  LecteurLignes lecteur(f);
+  std::string ligne;
+  ASSERT_TRUE(lecteur.suivante(ligne));
+  EXPECT_EQ(ligne, longue);
+  ASSERT_TRUE(lecteur.suivante(ligne));
+  EXPECT_EQ(ligne, limite);
+  ASSERT_TRUE(lecteur.suivante(ligne));
+  EXPECT_EQ(ligne, "second");
+  EXPECT_FALSE(lecteur.suivante(ligne));
+  EXPECT_TRUE(lecteur.refuse());
+  EXPECT_FALSE(lecteur.suivante(ligne));  // and stays refused
   std::fclose(f);
+
+  f = std::fopen(ecrit(d / "m.txt", "a\n\nlast").c_str(), "r");
+  LecteurLignes court(f);
+  std::vector<std::string> lues;
+  while (court.suivante(ligne)) lues.push_back(ligne);
+  EXPECT_EQ(lues, (std::vector<std::string>{"a", "", "last"}));
+  EXPECT_FALSE(court.refuse());
+  std::fclose(f);
+}
+
+// Devices that never end a line (/dev/zero, /dev/full), files larger than
+// any game or position file and lines past the bound: every reader returns
+// at once with its error code and the board is as it was.
+TEST(FileBounds, EndlessAndHugeFilesAreRefusedByEveryReader) {
+  const auto d = dossier_test();
+  const std::string enorme = (d / "huge.txt").string();
+  {
+    std::ofstream f(enorme, std::ios::binary);
+    const std::string bloc(1 << 20, '\n');
+    for (std::size_t n = 0; n <= TAILLE_FICHIER_MAX; n += bloc.size()) f << bloc;
+  }
+  const std::string trop_longue =
+      ecrit(d / "long.txt", "[Event \"x\"]\n1. e2e4 e7e5\n" + std::string(LONGUEUR_LIGNE_MAX + 1, ' ') +
+                                "2. g1f3\n");
+  const std::string pieces = ecrit(d / "long.pos", "re1\nnoirs\nre8\n" + std::string(LONGUEUR_LIGNE_MAX + 1, 'z'));
+  CEchiquier e;
+  e.Coup1();
+  joue(e, "d2d4 d7d5");
+  const Releve avant = releve(e);
+  for (const std::string& nom : {std::string("/dev/zero"), std::string("/dev/full"), enorme, trop_longue}) {
+    EXPECT_EQ(e.Load(nom.c_str()), -10) << nom;
+    rien_change(avant, e);
+    EXPECT_EQ(e.LoadPgn(nom.c_str(), 1), -10) << nom;
+    rien_change(avant, e);
+  }
+  for (const std::string& nom : {std::string("/dev/zero"), std::string("/dev/full"), enorme, pieces}) {
+    EXPECT_EQ(e.ChargePosition(nom.c_str()), -2) << nom;
+    rien_change(avant, e);
+  }
+  cherchable(e);
 }
 
 struct CasSave {
@@ -206,6 +268,11 @@ TEST(Load, ReadsMoveLinesAndPassesOverTheRest) {
       {"[Event \"x\"]\n; remark\n1. e2e4\n", 0, "e2e4"},
       {"1. E2E4 E7E5 2. G1F3 B8C6 3. F1C4 G8F6 4. O-O\n", 0,
        "e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1"},
+      // Castling with zeros is a move wherever it stands, not a number.
+      {"1. e2e4 e7e5 2. g1f3 b8c6 3. f1c4 g8f6 4. 0-0 f8c5 5. d2d3 0-0 0-1\n", 0,
+       "e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8c5 d2d3 e8g8"},
+      {"1. d2d4 d7d5 2. b1c3 b8c6 3. c1f4 c8f5 4. d1d2 d8d7 5. 0-0-0 0-0-0\n", 0,
+       "d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 e1c1 e8c8"},
       {" 1. e2e4 e7e5\n 2. e1e3 g8f6\n", -1, "e2e4 e7e5"},
       {"f2f3 e7e5 g2g4 d8h4 b1c3\n", 2, "f2f3 e7e5 g2g4 d8h4"},
       {"", 0, ""},
@@ -225,18 +292,33 @@ TEST(Load, ReadsMoveLinesAndPassesOverTheRest) {
   }
 }
 
-TEST(Load, ExcessOfALongLineIsNeverReadAsALine) {
+// A long line is read whole: no move past its 255th character is lost, and
+// the next line goes on with the right side.
+TEST(Load, LongLinesAreReadWhole) {
   const auto d = dossier_test();
-  // 251 blanks and e2e4 fill the buffer; " e7e5" is thrown away, then the
-  // next line brings Black's move.
-  const std::string nom = ecrit(d / "g.tvx", std::string(251, ' ') + "e2e4 e7e5\ne7e5\n");
-  CEchiquier e;
-  e.Coup1();
-  EXPECT_EQ(e.Load(nom.c_str()), 0);
-  CEchiquier attendu;
-  attendu.Coup1();
-  joue(attendu, "e2e4 e7e5");
-  meme_partie(attendu, e);
+  const auto coups = partie_deterministe(60);
+  ASSERT_EQ(coups.size(), 60u);
+  std::string une_ligne, tout;
+  for (std::size_t i = 0; i < coups.size(); ++i) {
+    if (i % 2 == 0) une_ligne += " " + std::to_string(i / 2 + 1) + ".";
+    une_ligne += " " + coups[i];
+    tout += coups[i] + " ";
+  }
+  ASSERT_GT(une_ligne.size(), 255u);
+  const std::string textes[] = {
+      une_ligne + " *\n",
+      std::string(251, ' ') + "e2e4 e7e5\ng1f3\n",
+  };
+  const std::string attendus[] = {tout, "e2e4 e7e5 g1f3"};
+  for (int i = 0; i < 2; ++i) {
+    CEchiquier e;
+    e.Coup1();
+    EXPECT_EQ(e.Load(ecrit(d / "g.tvx", textes[i]).c_str()), 0) << i;
+    CEchiquier attendu;
+    attendu.Coup1();
+    joue(attendu, attendus[i]);
+    meme_partie(attendu, e);
+  }
 }
 
 TEST(Load, RefusedFenLineLeavesThePreviousGame) {

@@ -107,6 +107,9 @@ TEST(LoadPgn, MovetextForms) {
       {"[E \"\"]\n1. e4 e5 2. e1e3 Nc6\n", -1, "e2e4 e7e5"},  // illegal: Joue's code
       {"[E \"\"]\n1. e4 e5 {never closed\n2. Nf3 Nc6\n", 0, "e2e4 e7e5"},
       {"[E \"\"]\n1. e4 e5", 0, "e2e4 e7e5"},  // no newline at the end
+      // Castling with zeros is castling, not a result to pass over.
+      {"[E \"\"]\n1. e4 e5 2. Nf3 Nc6 3. Bc4 Nf6 4. 0-0 Bc5 5. d3 0-0 0-1\n", 0,
+       "e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8c5 d2d3 e8g8"},
       {"no tags at all: 1. e4\n", 0, ""},
       {"", 0, ""},
   };
@@ -123,16 +126,27 @@ TEST(LoadPgn, MovetextForms) {
   }
 }
 
+// Movetext on one long line, as exports write it, loads whole: no move
+// past the 255th character is lost.
 TEST(LoadPgn, LongLinesAndLongTokens) {
   const auto d = dossier_test();
-  // The line is cut at 255 characters; what was cut off never comes back as
-  // a line, so the next line brings Black's move.
+  const auto coups = partie_deterministe(60);
+  ASSERT_EQ(coups.size(), 60u);
+  std::string une_ligne = "[Event \"export\"]\n[Result \"*\"]\n\n";
+  std::string tout;
+  for (std::size_t i = 0; i < coups.size(); ++i) {
+    if (i % 2 == 0) une_ligne += std::to_string(i / 2 + 1) + ". ";
+    une_ligne += coups[i] + " {" + std::to_string(i) + "} ";
+    tout += coups[i] + " ";
+  }
+  une_ligne += "*\n";
   const std::string cas[] = {
       "[E \"\"]\n1. e4" + std::string(260, ' ') + "d5 2. Nf3\ne5\n",
       "[E \"\"]\n1. e4 " + std::string(200, 'z') + " e5\n",
+      une_ligne,
   };
-  const char* const attendus[] = {"e2e4 e7e5", "e2e4"};
-  for (int i = 0; i < 2; ++i) {
+  const std::string attendus[] = {"e2e4 d7d5 g1f3 e7e5", "e2e4", tout};
+  for (int i = 0; i < 3; ++i) {
     CEchiquier e;
     e.Coup1();
     EXPECT_EQ(e.LoadPgn(ecrit(d / "g.pgn", cas[i]).c_str(), 1), 0);

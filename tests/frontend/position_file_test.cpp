@@ -54,7 +54,8 @@ TEST(ChargePosition, RefusedFilesLeaveThePreviousPosition) {
       "re1\npi1\nnoirs\nre8\n",                                // no file i
       "re1\nr\nnoirs\nre8\n",                                  // no square
       "re1\nre2\nnoirs\nre8\n",                                // second king
-      "blancs\nre1\nnoirs\n" + std::string(63, 'z') + "re8\n",  // "re8" is the cut-off excess
+      "blancs\nre1\nnoirs\n" + std::string(63, 'z') + "re8\n",  // "re8" ends a line of z
+      "re1\ndd7\nnoirs\nre8\n",                               // White to move, Black in check
       "",
   };
   const auto d = dossier_test();

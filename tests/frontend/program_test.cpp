@@ -98,9 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                      banniere + "1-0 {White mates}\n"},
         CasProgramme{"Stalemate", {}, "", stalemate + "go\n",
                      banniere + "1/2-1/2 {Stalemate}\n"},
+        // The initial position stands a third time at the eighth half-move,
+        // the one after Nf3 at the ninth.
         CasProgramme{"ThreefoldRepetition", {}, "",
                      "force\n" + aller_retour + aller_retour + "g1f3\ne7e5\nundo\nundo\nundo\n",
-                     banniere + "1/2-1/2 {Draw by repetition}\n"},
+                     banniere + "1/2-1/2 {Draw by repetition}\n" + "1/2-1/2 {Draw by repetition}\n"},
         CasProgramme{"PromotionWithoutLetter", {}, "",
                      "force\nh2h4\ng7g5\nh4g5\nh7h6\ng5h6\nf8g7\nh6g7\ng8f6\ng7h8\ng7h8q\nf6g8\n",
                      banniere + "Illegal move (promote?): G7H8\n"},
@@ -125,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "Error (command not legal now): undo\n"},
         CasProgramme{"ThousandCharacters", {}, "", std::string(1000, 'e') + "\n",
                      banniere + "Error (unknown command): " + std::string(63, 'E') + "\n"},
+        // A move followed by a megabyte of junk is not played.
+        CasProgramme{"MoveFollowedByJunk", {}, "",
+                     "force\ne2e4" + std::string(1 << 20, 'x') + "\nundo\n",
+                     banniere + "Error (unknown command): E2E4" + std::string(59, 'X') + "\n" +
+                         "Error (command not legal now): undo\n"},
         CasProgramme{"CarriageReturnLineFeed", {}, "", "force\r\ne2e4\r\nundo\r\nundo\r\n",
                      banniere + "Error (command not legal now): undo\n"},
         CasProgramme{"OddBytes", {}, "",
@@ -248,11 +255,25 @@ INSTANTIATE_TEST_SUITE_P(
                              "tcfdrfct"}) +
                         plateau({"TCFDRFCT", "PPPP.PPP", vide, "....P...", "....p...", vide,
                                  "pppp.ppp", "tcfdrfct"})},
-        // The excess of a line over 255 characters is no line of its own:
-        // "e7e5" is dropped and the next line's d2d4 is not Black's move.
-        CasFichiers{"PartieLineOver255CharactersDropsItsExcess",
+        // A line over 255 characters is read whole: e7e5 is Black's move
+        // and the next line's d2d4 White's.
+        CasFichiers{"PartieReadsALongLineWhole",
                     {{"Long.gam", "e2e4" + std::string(251, ' ') + "e7e5\nd2d4\n"}},
-                    "partie Long.gam\nprint\n", apres_e4}),
+                    "partie Long.gam\nprint\n",
+                    plateau({"TCFDRFCT", "PPPP.PPP", vide, "....P...", "...pp...", vide,
+                             "ppp..ppp", "tcfdrfct"})},
+        // Devices that never end a line, or never end at all, are refused
+        // at once and leave the game as it was.
+        CasFichiers{"EndlessFilesAreRefused",
+                    {},
+                    "force\ne2e4\nposition /dev/zero\npartie /dev/zero\npartie /dev/full\n"
+                    "position /dev/full\nprint\n",
+                    "Erreur\nErreur\n" + apres_e4},
+        // The side not to move in check: refused as a missing king is.
+        CasFichiers{"SetUpWithTheSideNotToMoveInCheckIsRefused",
+                    {{"Check.pos", "blancs\nre1\ndE7\nnoirs\nre8\n"}},
+                    "force\ne2e4\nposition Check.pos\nedit\n#\nKe1\nc\nKe8\nQe2\n.\nprint\nundo\nprint\n",
+                    "Erreur\n" + apres_e4 + depart}),
     [](const ::testing::TestParamInfo<CasFichiers>& info) { return std::string(info.param.nom); });
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "frontend/input_lines.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// Words whose line may pass LONGUEUR_COMMANDE characters, as prefixes of the
+// upper-cased line. Protocol 2's "SETBOARD " (a FEN text) belongs here.
+constexpr std::array<std::string_view, 0> mots_longs{};
+
+}  // namespace
+
+LectureLigne lit_commande(std::FILE* in, std::string& line) {
+  const LectureLigne l = lit_ligne_bornee(in, line, true);
+  if (l == LIGNE_LUE && !line.empty() && line.back() == '\r') line.pop_back();
+  line.resize(std::strlen(line.c_str()));
+  return l;
+}
+
+bool ligne_acceptable(const char* line) {
+  if (std::strlen(line) <= LONGUEUR_COMMANDE) return true;
+  for (std::string_view mot : mots_longs)
+    if (std::strncmp(line, mot.data(), mot.size()) == 0) return true;
+  return false;
+}
