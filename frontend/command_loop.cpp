@@ -10,15 +10,17 @@
 #include "frontend/messages.h"
 #include "frontend/numbers.h"
 #include "frontend/platform.h"
+#include "frontend/search_thread.h"
 #include "frontend/time_control.h"
 #include "notation/game_files.h"
 #include "notation/move_text.h"
 #include "notation/position_file.h"
 #include "search/hash_tables.h"
+#include "search/shared_state.h"
 
 int mode_force = 0;
 Coup coup_recherche = 0;
-CorpsRecherche corps_recherche = nullptr;
+CorpsRecherche corps_recherche = thread_recherche;
 std::FILE* flux_entree = stdin;
 
 namespace {
@@ -170,7 +172,11 @@ Suite sur_position(char*, const char* brute) {
 
 Suite sur_print(char*, const char*) {
   char texte[TAILLE_IMPRESSION];
-  texte_echiquier(echiquier, texte);
+  {
+    // The search thread plays its move under this lock.
+    std::lock_guard<std::mutex> verrou(section_variante);
+    texte_echiquier(echiquier, texte);
+  }
   repond("%s", texte);
   return FAIT;
 }
@@ -289,7 +295,7 @@ void lance_recherche() {
   ferme_recherche();
   if (corps_recherche == nullptr) return;
   recherche_active.store(1);
-  if (!handle_recherche.lance(corps_fil, &coup_recherche, PILE_RECHERCHE)) recherche_active.store(0);
+  if (!handle_recherche.lance(corps_fil, &coup_recherche, pile_recherche())) recherche_active.store(0);
 }
 
 void arrete_recherche() {

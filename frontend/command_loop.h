@@ -11,17 +11,15 @@
 
 // A protocol line: at most 63 characters and the terminator.
 constexpr int TAILLE_LIGNE = int(LONGUEUR_COMMANDE) + 1;
-// Stack of the search thread.
-constexpr std::size_t PILE_RECHERCHE = 0x20000;
 
 // Force mode: the opponent's moves are played, no search starts.
 extern int mode_force;
 // The search thread stores the move it found here.
 extern Coup coup_recherche;
 
-// Body of the search thread, given the address of coup_recherche. The search
-// installs it at start-up; recherche_active is lowered when it returns. While
-// it is null, "GO" sets the time limits and starts nothing.
+// Body of the search thread, given the address of coup_recherche (the real
+// search unless a test replaces it); recherche_active is lowered when it
+// returns. While it is null, "GO" sets the time limits and starts nothing.
 using CorpsRecherche = void (*)(Coup* resultat);
 extern CorpsRecherche corps_recherche;
 

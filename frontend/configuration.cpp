@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "board/search_flags.h"
 #include "frontend/engine.h"
 #include "frontend/messages.h"
 #include "frontend/numbers.h"
+#include "tablebase/tablebase.h"
 
 #ifndef TAVORIX_VERSION
 #define TAVORIX_VERSION "0.1.0"
@@ -89,6 +91,8 @@ void lit_configuration(int* taille_hash, char* directory) {
 int lit_options(int argc, char** argv) {
   int taille_hash = 0;
   lit_configuration(&taille_hash, repertoire_tablebases);
+  bool table_allouee = false;
+  bool analyse = false;
 
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -110,15 +114,38 @@ int lit_options(int argc, char** argv) {
         }
         break;
       }
-      // "-f" (game file) and "-p" (position file) analyse and exit; they come
-      // with the search.
+      // A game file or a position file: analyse it once and exit.
+      case 'f':
+        if (!table_allouee) {
+          if (echiquier.AlloueHashTable(exposant_table(taille_hash)) < 0) return 1;
+          table_allouee = true;
+        }
+        if (echiquier.Load(value) < 0) {
+          repond("fichier??\n");
+          return 1;
+        }
+        analyse = true;
+        break;
+      case 'p':
+        if (echiquier.ChargePosition(value) < 0) {
+          repond("fichier??\n");
+          return 1;
+        }
+        analyse = true;
+        break;
       default:
         break;
     }
   }
 
-  if (echiquier.AlloueHashTable(exposant_table(taille_hash)) < 0) return 1;
-  return LANCE_BOUCLE;
+  if (!table_allouee && echiquier.AlloueHashTable(exposant_table(taille_hash)) < 0) return 1;
+  if (!analyse) return LANCE_BOUCLE;
+  // The thinking lines are the output; the move found is not announced.
+  tavorix::tb_init(repertoire_tablebases);
+  tavorix::tablebases_ouvertes = 1;
+  affiche_reflexion.store(1);
+  echiquier.Analyse();
+  return 0;
 }
 
 void affiche_banniere() { repond("Tavorix " TAVORIX_VERSION "\n"); }

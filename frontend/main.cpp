@@ -4,9 +4,11 @@
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
 #include "frontend/engine.h"
+#include "frontend/search_thread.h"
 #include "tablebase/tablebase.h"
 
 int main(int argc, char** argv) {
+  installe_recherche();
   echiquier.Coup1();
   echiquier.Langage();
   const int code = lit_options(argc, argv);

@@ -187,3 +187,11 @@ void coup_ascii(Coup move, char* out) {
     out[5] = '\0';
   }
 }
+
+void coup_pur(Coup move, char* out) {
+  cases_texte(move, out);
+  if (move & PROMOTION) {
+    out[4] = "qrbn"[genre(move) / 0x1000 - 4];
+    out[5] = '\0';
+  }
+}

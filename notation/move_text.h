@@ -28,4 +28,8 @@ Coup lit_coup_san(char* text, int side, const Coup* moves, const EMPILAGE* posit
 // O-O-O, or e7e8 and the promotion letter from lettres_pieces.
 void coup_ascii(Coup move, char* out);
 
+// Pure coordinates, as strict parsers read them: castling as the king's move
+// (e1g1), promotions with a lower-case letter (e7e8q).
+void coup_pur(Coup move, char* out);
+
 #endif

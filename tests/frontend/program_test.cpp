@@ -74,7 +74,8 @@ const std::string aller_retour = "g1f3\ng8f6\nf3g1\nf6g8\n";
 INSTANTIATE_TEST_SUITE_P(
     Scripts, Programme,
     ::testing::Values(
-        CasProgramme{"GoInLowerCaseAndGo2", {}, "", "go\nGo2\nquit\n",
+        // Lower-case "go" starts a search (the play tests show it).
+        CasProgramme{"Go2IsNoCommand", {}, "", "Go2\nquit\n",
                      banniere + "Error (unknown command): GO2\n"},
         CasProgramme{"IllegalMove", {}, "", "e2e5\nquit\n", banniere + "Illegal move: E2E5\n"},
         CasProgramme{"UndoAtTheStart", {}, "", "undo\nquit\n",
