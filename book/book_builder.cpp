@@ -233,13 +233,20 @@ TableLivre place_livre(const std::vector<PositionRetenue>& pos) {
     return false;
   };
 
-  // Once the table is as good as full, chains are no longer looked for.
+  // Once chains keep failing the table is as good as full: the remaining
+  // positions only take a slot that is free.
   int echecs_suivis = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (insere(i, echecs_suivis < 5000))
-      echecs_suivis = 0;
-    else
+  std::size_t libres = ENREGISTREMENTS_LIVRE;
+  for (std::size_t i = 0; i < n && libres > 0; ++i) {
+    bool direct = false;
+    for (int k = 0; k < NB_SONDES_LIVRE && !direct; ++k) direct = occupant[slot(i, k)] < 0 && admis(i, k);
+    const bool chercher = !direct && echecs_suivis < 2000;
+    if (insere(i, chercher)) {
+      --libres;
+      if (chercher) echecs_suivis = 0;
+    } else if (chercher) {
       ++echecs_suivis;
+    }
   }
 
   // A move along a chain may have given a slot the check word of another

@@ -101,7 +101,7 @@ class JoueurLivre {
     const char z = t.back();
     if (t.size() >= 3 && t[0] >= 'a' && t[0] <= 'h' && std::strchr("QRBNqrbn", z) != nullptr &&
         (t[t.size() - 2] == '8' || t[t.size() - 2] == '1'))
-      t.insert(t.size() - 1, "=");
+      t = t.substr(0, t.size() - 1) + '=' + z;
     char texte[32];
     std::snprintf(texte, sizeof texte, "%s", t.c_str());
     auto case_texte = [](char f, char r) { return f >= 'a' && f <= 'h' && r >= '1' && r <= '8'; };
