@@ -39,7 +39,8 @@ long maintenant_ms() {
 void affiche_ligne(int score, long debut_ms, int d) {
   if (affiche_reflexion.load(std::memory_order_relaxed) == 0 || d - 2 <= 3) return;
   const long ms = maintenant_ms() - debut_ms;
-  LigneReflexion l{d - 2, score, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000), variante_publiee};
+  LigneReflexion l{d - 2,           score, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
+                   variante_publiee, profondeur_selective, sondages_tables};
   sortie_reflexion(l);
 }
 
@@ -60,6 +61,7 @@ void ecrit_ligne_reflexion(const LigneReflexion& l) {
 }
 
 SortieReflexion sortie_reflexion = ecrit_ligne_reflexion;
+SortieReflexion sortie_iteration = nullptr;
 
 void efface_scores(Coup* list) {
   for (Coup* p = list; *p != 0; ++p) *p = avec_score(*p, -SCORE_INFINI);
@@ -162,6 +164,8 @@ int recherche_iterative(int side, Coup* liste, int previous, int window, int sta
   // Steps 1-3: counters, keys, book.
   noeuds.store(0);
   meilleur_score.store(0);
+  profondeur_selective = 0;
+  sondages_tables = 0;
   if (new_search) efface_variante();
   calcule_cles(&racine);
   if (coup_livre(list, &racine) != 0) {
@@ -306,6 +310,11 @@ int recherche_iterative(int side, Coup* liste, int previous, int window, int sta
     // 11.8: end of the iteration.
     if (premier_fait) {
       trie_racine(list);
+      if (sortie_iteration != nullptr) {
+        const long ms = maintenant_ms() - debut_ms;
+        sortie_iteration(LigneReflexion{d - 2, alpha, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
+                                        variante_publiee, profondeur_selective, sondages_tables});
+      }
       if (arret_iteration(alpha - prev, d, &etat) || d >= *depth_limit) fin = true;
       prev = alpha;
       ++d;

@@ -17,6 +17,9 @@
 
 int limite_extension = 0;
 bool recherche_abandonnee = false;
+int profondeur_selective = 0;
+unsigned sondages_tables = 0;
+std::uint32_t limite_noeuds = 0xFFFFFFFFu;
 
 namespace {
 
@@ -121,6 +124,7 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
   recherche::CoupJoue j{0, VIDE, 0, 0};
   if (move != 0) {
     compte_noeud();
+    if (noeuds.load(std::memory_order_relaxed) >= limite_noeuds) stop_recherche.store(1);
     j = recherche::joue_coup_recherche<Them>(r, move);
   }
 
@@ -142,6 +146,7 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
   const int n = r.niveau_recherche + 1;
   debut_chaine(n, move);
   r.niveau_recherche = n;
+  if (n > profondeur_selective) profondeur_selective = n;
   r.dernier_coup_joue = std::int32_t((std::uint32_t(j.prise) << 16) | (move & 0xFFFF));
 
   // Step 6-7: depth and check.
@@ -240,6 +245,7 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
     if (tavorix::tb_materiel(r.case_piece, r.type_piece) <= 0) return rend(nul);
     tavorix::tb_position(r.case_piece, r.type_piece);
     const int tb = tavorix::tb_sonde(Us, -1);
+    if (tb != SCORE_INFINI) ++sondages_tables;
     if (tb == 0) return rend(nul);
     if (tb != SCORE_INFINI) return rend(tb > 0 ? 2 * tb - n - 32833 : 2 * tb + n + 32832);
   }

@@ -4,6 +4,8 @@
 #ifndef TAVORIX_NODE_SEARCH_H
 #define TAVORIX_NODE_SEARCH_H
 
+#include <cstdint>
+
 #include "board/types.h"
 
 // Flags passed down the tree.
@@ -26,6 +28,13 @@ constexpr int PLY_MAX = 31;       // deepest ply a node may have
 
 // Deepest ply at which the search may extend (the driver sets it).
 extern int limite_extension;
+// Deepest ply reached and tablebase answers, since the driver cleared them
+// (search thread only; the thinking line carries them).
+extern int profondeur_selective;
+extern unsigned sondages_tables;
+// The search stops (as if stopped by the front end) once it has counted this
+// many nodes; the largest value means no limit.
+extern std::uint32_t limite_noeuds;
 // Set by the first node that finds the stop flag raised; every caller then
 // returns at once without using the result. The driver clears it.
 extern bool recherche_abandonnee;
