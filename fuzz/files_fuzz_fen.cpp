@@ -1,5 +1,6 @@
-// LitForsythe on arbitrary text: a refused text changes nothing, an accepted
-// one gives a coherent position whose FEN reads back to itself.
+// LitForsythe on arbitrary text: a refused text (a bad placement, or the side
+// not to move in check) changes nothing, an accepted one gives a coherent
+// position whose FEN reads back to itself.
 #include <string>
 
 #include "files_fuzz_support.h"
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Empreinte avant(e);
   const int r = e.LitForsythe(texte.c_str());
   verifie(r == 0 || r == -2 || r == 0x8000, "unknown result");
-  if (r == -2) {
+  if (r != 0) {
     verifie(Empreinte(e) == avant, "refused FEN changed the board");
     cherchable(e);
     return 0;
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int plateau[64];
   std::memcpy(plateau, e.plateau, sizeof plateau);
   const int trait = e.trait;
-  verifie(e.LitForsythe(fen) == r, "written FEN reads back with another result");
+  verifie(e.LitForsythe(fen) == 0, "written FEN reads back with another result");
   verifie(std::memcmp(plateau, e.plateau, sizeof plateau) == 0 && trait == e.trait,
           "written FEN reads back to another position");
   return 0;

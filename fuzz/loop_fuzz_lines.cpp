@@ -1,12 +1,14 @@
 // The command loop on arbitrary input: several lines a run, commands, moves
 // and edit-mode lines alike, read from memory as the program reads stdin.
 // No search body is installed, so "GO" and the opponent's moves only set the
-// time limits. File commands read only the scratch folder the run works in.
+// time limits. File commands read only the scratch folder the run works in,
+// its subfolder included: names that lead out of it are passed over.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,7 @@ using namespace fuzz_fichiers;
 namespace {
 
 char dossier[] = "/tmp/tavorix-fuzz-XXXXXX";
+std::filesystem::path racine;  // the folder, its links resolved
 
 void efface_dossier() {
   std::error_code ignore;
@@ -36,21 +39,35 @@ void ecrit(const char* name, const char* texte) {
   std::fclose(f);
 }
 
-// A name with a slash could reach a device that never ends a line
-// (/dev/zero) or waits for a terminal; such inputs are passed over.
+// Whether the file a command names lies in the folder: the name is resolved
+// from the folder, "..", absolute names and links followed.
+bool dans_dossier(const std::string& nom) {
+  if (nom.empty()) return true;  // opens nothing
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(racine / nom, ec);
+  if (ec) return false;
+  return std::mismatch(racine.begin(), racine.end(), p.begin(), p.end()).first == racine.end();
+}
+
+// Names are taken as the loop takes them (lines cut at a newline, their text
+// at a NUL byte, a carriage return dropped), whatever the line's length or
+// whether edit mode would read it: an input naming any file outside the
+// folder (/dev/zero, a terminal, the user's files) is passed over.
 bool nom_hors_dossier(const std::uint8_t* data, std::size_t size) {
   std::size_t debut = 0;
   while (debut < size) {
     std::size_t fin = debut;
     while (fin < size && data[fin] != '\n') ++fin;
     std::string ligne(reinterpret_cast<const char*>(data + debut), fin - debut);
-    if (ligne.size() > TAILLE_LIGNE - 1) ligne.resize(TAILLE_LIGNE - 1);
+    ligne.resize(std::strlen(ligne.c_str()));
+    while (!ligne.empty() && (ligne.back() == '\r' || ligne.back() == '\n')) ligne.pop_back();
     std::string tete = ligne.substr(0, 9);
     for (char& c : tete)
       if (c >= 'a' && c <= 'z') c = char(c - 32);
-    if ((tete.rfind("POSITION ", 0) == 0 || tete.rfind("PARTIE ", 0) == 0) &&
-        ligne.find('/') != std::string::npos)
-      return true;
+    std::size_t mot = 0;
+    if (tete.rfind("POSITION ", 0) == 0) mot = 9;
+    if (tete.rfind("PARTIE ", 0) == 0) mot = 7;
+    if (mot != 0 && !dans_dossier(ligne.substr(mot))) return true;
     debut = fin + 1;
   }
   return false;
@@ -61,10 +78,16 @@ bool nom_hors_dossier(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (mkdtemp(dossier) == nullptr || chdir(dossier) != 0) std::abort();
   std::atexit(efface_dossier);
+  racine = std::filesystem::canonical(dossier);
+  std::filesystem::create_directory("sub");
   ecrit("a.pos", "blancs\nre1\ntH1\npe2\nnoirs\nre8\npd7\n");
   ecrit("b.pos", "re1\n");
   ecrit("g.gam", "[FEN 4k3/8/8/8/8/8/4P3/4K2R w K - 0 1]\n 1. e2e4 e8d7\n 2. O-O \n");
   ecrit("p.gam", " 1. e2e4 e7e5\n 2. g1f3 b8c6\n 3. f1b5 a7a6\n");
+  ecrit("sub/c.pos", "noirs\nre8\ntA8\nblancs\nre1\ndd1\n");
+  ecrit("sub/z.gam", " 1. e2e4 e7e5\n 2. g1f3 b8c6\n 3. f1c4 g8f6\n 4. 0-0 f8c5\n");
+  // Past the readers' bounds: a line longer than any they take.
+  ecrit("sub/long.gam", (" 1. e2e4 e7e5\n" + std::string(70000, ' ') + "d2d4\n").c_str());
   flux_sortie = std::fopen("/dev/null", "w");
   if (flux_sortie == nullptr) std::abort();
   if (echiquier.AlloueHashTable(13) < 0) std::abort();
