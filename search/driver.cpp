@@ -44,6 +44,13 @@ void affiche_ligne(int score, long debut_ms, int d) {
   sortie_reflexion(l);
 }
 
+// A host program may search without having sized the tables: they get the
+// default size at the first search instead of a crash.
+bool tables_pretes() {
+  if (table_hash != nullptr && cache_pions != nullptr && repetitions_recherche != nullptr) return true;
+  return alloue_tables(0) >= 0;
+}
+
 }  // namespace
 
 void texte_ligne_reflexion(const LigneReflexion& l, char* out) {
@@ -358,6 +365,7 @@ unsigned long CEchiquier::Analyse() {
     }
   }
 
+  if (!tables_pretes()) return (liste_coups[0] & 0xFFFF) | (Coup(std::uint16_t(-SCORE_INFINI)) << 16);
   // The board's record stays as Joue left it; the search starts from a copy.
   EMPILAGE racine = *empilage;
   CopieEmp(&racine);
@@ -371,6 +379,7 @@ unsigned long CEchiquier::Analyse() {
 unsigned long CEchiquier::Anticipation() {
   if (partie_finie) return 0;
   if (coup_attendu == 0) return reponse_prevue;
+  if (!tables_pretes()) return 0;
   EMPILAGE local = *empilage;
   int side = trait;
   int nouvelle = 1;

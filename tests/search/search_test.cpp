@@ -206,3 +206,35 @@ TEST(Search, DeepestRecursionFitsTheSearchStack) {
   EXPECT_NE(travail.resultat & 0xFFFF, 0u);
   EXPECT_GE(plateau().profondeur_anticipation, 28);
 }
+
+// A host program reads the search's progress and text from another thread
+// while Analyse runs: nothing races (the thread sanitizer build runs this).
+TEST(Search, HostReadsProgressWhileTheSearchRuns) {
+  static CEchiquier b;
+  b.Raz();
+  ASSERT_EQ(b.LitForsythe("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), 0);
+  b.SetTempsLimite(60, 60);
+  b.SetProfondeur(6);
+  stop_recherche.store(0);
+  std::atomic<bool> fini{false};
+  std::thread recherche([&] {
+    b.Analyse();
+    fini.store(true);
+  });
+  char texte[CEchiquier::TAILLE_PVAR] = "";
+  char coup[8];
+  int lectures = 0;
+  while (!fini.load()) {
+    b.Pvar(texte);
+    b.CoupAnalyse(texte);
+    b.NoteAnalyse(texte);
+    b.GetCurrentMove(coup);
+    b.GetNodeCount();
+    b.GetDepth();
+    ++lectures;
+  }
+  recherche.join();
+  EXPECT_GT(lectures, 0);
+  b.Pvar(texte);
+  EXPECT_GT(std::strlen(texte), 0u);
+}
