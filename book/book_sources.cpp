@@ -1,6 +1,7 @@
 // PGN games and weighted lines, played on the engine's own board.
 #include "book/book_sources.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
