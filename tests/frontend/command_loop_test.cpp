@@ -67,9 +67,14 @@ TEST(LitCommande, ReadsLinesWholeUpToTheBoundAndDropsTheRestPastIt) {
   std::fclose(f);
 }
 
-TEST(LitCommande, NulByteEndsTheText) {
+// The line keeps its length: a move, a NUL and junk make a long line, which
+// the loop refuses.
+TEST(LitCommande, NulByteEndsTheTextNotTheLine) {
   const std::string input("e2\0e4\n", 6);
-  EXPECT_EQ(lignes(input), std::vector<std::string>{"e2"});
+  const auto out = lignes(input);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], std::string("e2\0e4", 5));
+  EXPECT_STREQ(out[0].c_str(), "e2");
 }
 
 // The loop's commands on the program's board, with replies captured.
@@ -81,6 +86,7 @@ class Boucle : public ::testing::Test {
   void SetUp() override {
     sortie = std::tmpfile();
     flux_sortie = sortie;
+    corps_recherche = nullptr;  // these tests watch the loop, not the search
     echiquier.conserve_table = 0;
     echiquier.Raz();
     echiquier.Coup1();
