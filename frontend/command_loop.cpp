@@ -279,7 +279,10 @@ int boucle_commandes(std::FILE* in) {
   flux_entree = in;
   std::string line;
   for (LectureLigne l; (l = lit_commande(in, line)) != LIGNE_FIN;) {
-    if (traite_ligne(line.data(), l == LIGNE_LUE) == LIGNE_QUITTE) return 0;
+    // A NUL byte ends the text, not the line: a long line stays long.
+    const bool entiere =
+        l == LIGNE_LUE && (line.size() <= LONGUEUR_COMMANDE || line.find('\0') == std::string::npos);
+    if (traite_ligne(line.data(), entiere) == LIGNE_QUITTE) return 0;
   }
   // The end of the input ends the program as "QUIT" does.
   arrete_recherche();

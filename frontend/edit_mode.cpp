@@ -39,11 +39,11 @@ int mode_edition(CEchiquier& e, int side, const SourceLignes& source) {
   std::string texte;
   // The end of the input ends edit mode as "." does.
   while (source(texte)) {
-    texte.resize(std::strlen(texte.c_str()));
     while (!texte.empty() && (texte.back() == '\r' || texte.back() == '\n')) texte.pop_back();
     // Only the first characters of a line count: a long one would place a
-    // piece whatever followed them.
+    // piece whatever followed them, after a NUL byte too.
     if (texte.size() > LONGUEUR_COMMANDE) continue;
+    texte.resize(std::strlen(texte.c_str()));
     char* ligne = texte.data();
     const std::size_t n = texte.size();
     majuscules(ligne);
@@ -83,7 +83,6 @@ int mode_edition(CEchiquier& e, int side, const SourceLignes& source) {
 
 int mode_edition(CEchiquier& e, int side, std::FILE* entree) {
   return mode_edition(e, side, [entree](std::string& ligne) {
-    // A line cut at the reader's bound is longer than the words: passed over.
     return lit_commande(entree, ligne) != LIGNE_FIN;
   });
 }

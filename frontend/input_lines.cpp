@@ -15,7 +15,6 @@ constexpr std::array<std::string_view, 0> mots_longs{};
 LectureLigne lit_commande(std::FILE* in, std::string& line) {
   const LectureLigne l = lit_ligne_bornee(in, line, true);
   if (l == LIGNE_LUE && !line.empty() && line.back() == '\r') line.pop_back();
-  line.resize(std::strlen(line.c_str()));
   return l;
 }
 

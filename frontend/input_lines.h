@@ -9,9 +9,10 @@
 #include "notation/text_lines.h"
 
 // Reads the next line of in: whole up to LONGUEUR_LIGNE_MAX characters,
-// without its newline and a carriage return before it; a NUL byte ends its
-// text. A longer line gives LIGNE_TROP_LONGUE with its beginning, and the rest
-// of it is read and thrown away. LIGNE_FIN at the end of the input.
+// without its newline and a carriage return before it. NUL bytes stay in it
+// (its text as a C string ends at the first; its length is still the
+// line's). A longer line gives LIGNE_TROP_LONGUE with its beginning, and the
+// rest of it is read and thrown away. LIGNE_FIN at the end of the input.
 LectureLigne lit_commande(std::FILE* in, std::string& line);
 
 // Longest line of the protocol-1 words and moves: what is longer is acted on

@@ -164,8 +164,8 @@ TEST(ModeEdition, ReadsAFileWithLongLinesAndCarriageReturns) {
   const auto d = dossier_test();
   // A line longer than 63 characters does nothing, whatever it starts with;
   // at 63 only its first characters count.
-  const std::string texte = "c\r\n" + std::string(63, 'z') + "Pe5\nPe6\r\n" + "Xb7" +
-                            std::string(61, ' ') + "\nXe7" + std::string(60, 'x') + "\r\n.\r\nKd4\n";
+  const std::string texte = "c\r\n" + std::string(63, 'z') + "Pe5\nPe6\r\n" + "Xb7" + std::string(1, '\0') +
+                            std::string(60, ' ') + "\nXe7" + std::string(60, 'x') + "\r\n.\r\nKd4\n";
   std::FILE* f = std::fopen(ecrit(d / "edit.txt", texte).c_str(), "r");
   ASSERT_NE(f, nullptr);
   CEchiquier e;
@@ -174,7 +174,7 @@ TEST(ModeEdition, ReadsAFileWithLongLinesAndCarriageReturns) {
   EXPECT_EQ(mode_edition(e, e.trait, f), 0);
   EXPECT_EQ(e.plateau[36], VIDE);
   EXPECT_EQ(e.type_piece[e.plateau[44]], PION_NOIR);
-  EXPECT_NE(e.plateau[49], VIDE);  // b7: its line had 64 characters
+  EXPECT_NE(e.plateau[49], VIDE);  // b7: its line had 64 characters, a NUL among them
   EXPECT_EQ(e.plateau[52], VIDE);  // e7: its line had 63
   // The lines after "." are left for the command loop.
   char ligne[16];

@@ -128,11 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "Error (command not legal now): undo\n"},
         CasProgramme{"ThousandCharacters", {}, "", std::string(1000, 'e') + "\n",
                      banniere + "Error (unknown command): " + std::string(63, 'E') + "\n"},
-        // A move followed by a megabyte of junk is not played.
+        // A move followed by a megabyte of junk is not played, nor one that
+        // a NUL byte and junk follow.
         CasProgramme{"MoveFollowedByJunk", {}, "",
-                     "force\ne2e4" + std::string(1 << 20, 'x') + "\nundo\n",
+                     "force\ne2e4" + std::string(1 << 20, 'x') + "\ne2e4\0"s + std::string(60, 'x') +
+                         "\nundo\n",
                      banniere + "Error (unknown command): E2E4" + std::string(59, 'X') + "\n" +
-                         "Error (command not legal now): undo\n"},
+                         "Error (unknown command): E2E4\n" + "Error (command not legal now): undo\n"},
         CasProgramme{"CarriageReturnLineFeed", {}, "", "force\r\ne2e4\r\nundo\r\nundo\r\n",
                      banniere + "Error (command not legal now): undo\n"},
         CasProgramme{"OddBytes", {}, "",
