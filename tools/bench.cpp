@@ -56,7 +56,7 @@ const char* const positions[] = {
     "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1",
 };
 
-constexpr int PROFONDEUR_DEFAUT = 7;
+constexpr int PROFONDEUR_DEFAUT = 6;
 constexpr int TRENTE_JOURS = 2592000;
 
 }  // namespace
