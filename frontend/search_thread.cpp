@@ -12,6 +12,7 @@
 #include "notation/move_text.h"
 #include "search/driver.h"
 #include "search/shared_state.h"
+#include "search/timer.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int SEUIL_DESESPOIR = -4000;
 constexpr int COUPS_AVANT_ABANDON = 3;
 constexpr int SCORE_LIVRE = 1;
+constexpr int PAUSE_LIVRE_MS = 300;
 
 // Thinking lines go where the replies go, written by one call.
 void ligne_protocole(const LigneReflexion& l) {
@@ -51,7 +53,12 @@ void thread_recherche(Coup* p) {
     } else {
       echiquier.coups_desesperes = 0;
     }
-    if (score == SCORE_LIVRE) dort_ms(300);
+    // The pause after a book move; a clock planned in milliseconds below it
+    // cannot pay for it, so there it lasts the planned time at most.
+    if (score == SCORE_LIVRE) {
+      const int prevu = limite_ms_prevue.load();
+      dort_ms(prevu > 0 && prevu < PAUSE_LIVRE_MS ? prevu : PAUSE_LIVRE_MS);
+    }
   }
   if (code != CODE_ABANDON) repond("move %s\n", texte);
   if (code != 0) affiche_message(code, texte);
