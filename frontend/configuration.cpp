@@ -9,6 +9,7 @@
 #include "frontend/engine.h"
 #include "frontend/messages.h"
 #include "frontend/numbers.h"
+#include "notation/text_lines.h"
 #include "tablebase/tablebase.h"
 
 #ifndef TAVORIX_VERSION
@@ -67,21 +68,24 @@ void lit_ligne_configuration(const char* line, int* taille_hash, char* directory
 void lit_fichier_configuration(const char* name, int* taille_hash, char* directory) {
   std::FILE* f = std::fopen(name, "r");
   if (f == nullptr) return;
-  // Whole lines, however long: a long directory read in pieces would become
-  // another directory.
+  // Whole lines (a long directory read in pieces would become another
+  // directory), within the bounds of every file reader: a file that passes
+  // them, such as a device that never ends, counts as unreadable and leaves
+  // both values as they were.
+  int taille = *taille_hash;
+  char dossier[TAILLE_REPERTOIRE];
+  std::memcpy(dossier, directory, TAILLE_REPERTOIRE);
+  LecteurLignes lecteur(f);
   std::string line;
-  for (int c = std::getc(f);; c = std::getc(f)) {
-    if (c == EOF || c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      // A NUL ends the text of a line, as for every C string.
-      lit_ligne_configuration(line.c_str(), taille_hash, directory);
-      line.clear();
-      if (c == EOF) break;
-    } else {
-      line.push_back(char(c));
-    }
+  while (lecteur.suivante(line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A NUL ends the text of a line, as for every C string.
+    lit_ligne_configuration(line.c_str(), &taille, dossier);
   }
   std::fclose(f);
+  if (lecteur.refuse()) return;
+  *taille_hash = taille;
+  std::memcpy(directory, dossier, TAILLE_REPERTOIRE);
 }
 
 void lit_configuration(int* taille_hash, char* directory) {

@@ -96,6 +96,17 @@ TEST_F(FichierConfiguration, MissingFileChangesNothing) {
   EXPECT_EQ(taille, 7);
 }
 
+// An endless file or a line past every bound is refused as unreadable:
+// the reader returns, and neither value changes.
+TEST_F(FichierConfiguration, EndlessOrOverlongFileChangesNothing) {
+  lit_fichier_configuration("/dev/zero", &taille, directory);
+  EXPECT_EQ(taille, 7);
+  EXPECT_STREQ(directory, "OLD");
+  lit("HASHTABLE=20\nTABLEBASE=" + std::string(70 * 1024, 'x') + "\n");
+  EXPECT_EQ(taille, 7);
+  EXPECT_STREQ(directory, "OLD");
+}
+
 TEST(ExposantTable, DefaultFloorAndCeiling) {
   const std::pair<int, int> cas[] = {{0, 16},  {1, 13},  {2, 13},  {12, 13}, {-1, 13},
                                      {INT_MIN, 13}, {13, 13}, {18, 18}, {23, 23}, {24, 23},
