@@ -220,6 +220,41 @@ bool tour_sur_coin(int* case_piece, int* plateau, int* type_piece, int coin, int
   return true;
 }
 
+// An en passant square names the opponent's double step just played: the
+// step is played again from the square behind, so that the legal list holds
+// the captures it allows. A square that no such step can explain is passed
+// over, as if the text said "-".
+void rejoue_double_pas(CEchiquier& b, int passage) {
+  const bool blancs = b.trait == BLANC;
+  if (rangee(passage) != (blancs ? 5 : 2)) return;
+  const int arrivee = blancs ? passage - 8 : passage + 8;
+  const int depart = blancs ? passage + 8 : passage - 8;
+  const int pion = b.plateau[arrivee];
+  if (pion == VIDE || b.type_piece[pion] != (blancs ? PION_NOIR : PION_BLANC)) return;
+  if (b.plateau[passage] != VIDE || b.plateau[depart] != VIDE) return;
+  b.plateau[arrivee] = VIDE;
+  b.plateau[depart] = pion;
+  b.case_piece[pion] = depart;
+  b.CopieEmp(b.empilage);
+  const Coup pas = fait_coup(depart, arrivee);
+  const Coup r =
+      blancs ? GenereBlancs(b.liste_coups, pas, b.empilage) : GenereNoirs(b.liste_coups, pas, b.empilage);
+  if (r & COUP_ILLEGAL) {
+    // Cannot be, the side not to move standing out of check; still, the
+    // board must not be left with the pawn behind.
+    b.plateau[depart] = VIDE;
+    b.plateau[arrivee] = pion;
+    b.case_piece[pion] = arrivee;
+    b.CopieEmp(b.empilage);
+    if (blancs)
+      GenereBlancs(b.liste_coups, 0, b.empilage);
+    else
+      GenereNoirs(b.liste_coups, 0, b.empilage);
+    return;
+  }
+  b.RecupEmp(b.empilage);
+}
+
 }  // namespace
 
 int CEchiquier::LitForsythe(const char* text) {
@@ -330,7 +365,25 @@ int CEchiquier::LitForsythe(const char* text) {
     refuse();
     return int(COUP_ILLEGAL);
   }
-  return RecalculePosition(side);
+  // The en passant square and the half-move clock, when the text has them
+  // (what follows the clock, such as the move number, is not needed).
+  auto passe_champ = [&p]() {
+    while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+    while (*p == ' ' || *p == '\t') ++p;
+  };
+  passe_champ();  // what is left of the castling field
+  int passage = -1;
+  if (p[0] >= 'a' && p[0] <= 'h' && p[1] >= '1' && p[1] <= '8') passage = (p[0] - 'a') + 8 * (p[1] - '1');
+  passe_champ();
+  int demi_coups = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) demi_coups = demi_coups < 1000 ? demi_coups * 10 + (*p - '0') : demi_coups;
+  const int r = RecalculePosition(side);
+  if (r != 0) return r;
+  if (passage >= 0) rejoue_double_pas(*this, passage);
+  // At 99 the next quiet move draws; a clock already past the rule gives
+  // the draw at the next quiet move rather than never.
+  empilage->demi_coups = demi_coups < 100 ? demi_coups : 99;
+  return 0;
 }
 
 void CEchiquier::CreeForsythe(char* out) const {

@@ -243,6 +243,53 @@ TEST(SetupFen, PlacementMembers) {
   EXPECT_EQ(std::memcmp(b.plateau, neuf.plateau, sizeof b.plateau), 0);
 }
 
+// The fields after the castling letters: the en passant square allows the
+// capture on the first move (and only a square a double step explains
+// counts), and the half-move clock brings the fifty-move draw nearer.
+TEST(SetupFen, EnPassantSquareAndHalfMoveClock) {
+  struct Cas {
+    const char* fen;
+    Coup prise;  // the en passant capture, or 0 for none
+    int demi_coups;
+  } cas[] = {
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", mv("e5", "d6", EN_PASSANT), 0},
+      {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 12 40", mv("e4", "d3", EN_PASSANT), 12},
+      {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3", mv("e4", "d3", EN_PASSANT), 0},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", 0, 0},
+      // No pawn arrived there, the square behind is taken, the rank is wrong.
+      {"4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", 0, 0},
+      {"4k3/3n4/8/3pP3/8/8/8/4K3 w - d6 0 1", 0, 0},
+      {"4k3/8/8/8/3Pp3/8/8/4K3 b - d6 0 1", 0, 0},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 150 90", mv("e5", "d6", EN_PASSANT), 99},
+      // A game file's tag ends in a bracket.
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 7 1]", mv("e5", "d6", EN_PASSANT), 7},
+  };
+  for (const Cas& c : cas) {
+    CEchiquier b;
+    ASSERT_EQ(b.LitForsythe(c.fen), 0) << c.fen;
+    EXPECT_EQ(b.empilage->demi_coups, c.demi_coups) << c.fen;
+    bool trouve = false;
+    for (Coup m : legaux(b.liste_coups))
+      if (genre(m) == EN_PASSANT) trouve = (m & 0xFFFF) == c.prise;
+    EXPECT_EQ(trouve, c.prise != 0) << c.fen;
+    EXPECT_TRUE(b.Coherent()) << c.fen;
+    EXPECT_EQ(b.indice_courant, -1);
+    if (c.prise == 0) continue;
+    ASSERT_EQ(b.Joue(c.prise), 0) << c.fen;
+    // The captured pawn is gone from its square.
+    EXPECT_EQ(b.plateau[destination(c.prise) + (b.trait == NOIR ? -8 : 8)], VIDE) << c.fen;
+    EXPECT_TRUE(b.Coherent()) << c.fen;
+  }
+
+  // 99 half-moves without a capture or a pawn move: the next quiet move draws.
+  CEchiquier b;
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/8/8/8/8/R3K3 w - - 99 80"), 0);
+  EXPECT_EQ(b.Joue(mv("a1", "a2")), 4);
+  ASSERT_EQ(b.LitForsythe("4k3/8/8/8/8/8/8/R3K3 w - - 98 80"), 0);
+  EXPECT_EQ(b.Joue(mv("a1", "a2")), 0);
+  EXPECT_EQ(b.Joue(mv("e8", "d8")), 4);
+}
+
 TEST(SetupFen, LongestTextFits) {
   CEchiquier b;
   ASSERT_EQ(b.LitForsythe("r1b1k1n1/1p1p1p1p/p1p1p1p1/1q1b1n1r/1Q1B1N1R/P1P1P1P1/1P1P1P1P/R1B1K1N1 w - -"), 0);
