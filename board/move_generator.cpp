@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/move_tables.h"
+#include "board/piece_moves.h"
 
 namespace {
 
@@ -260,53 +261,7 @@ Coup* liste_repliques(Coup* l, const EMPILAGE& w, Coup m) {
   using C = Camp<Us>;
   constexpr int eux = C::premier_adverse;
   constexpr int nous_bits = C::couleur_bits;  // the lister's enemies are ours
-  for (int g = eux; g < eux + 16; ++g) {
-    const int a = w.case_piece[g];
-    if (a < 0) continue;
-    const int t = w.type_piece[g];
-    if (t >= PION_BLANC) {
-      const DeplacementPion* e = table_pions[t - PION_BLANC][a];
-      while (e->cible >= 0) {
-        const int c = e->cible;
-        const int occupant = w.plateau[c];
-        bool retenu;
-        if (e->drapeaux & PION_POUSSEE) {
-          if (occupant != VIDE) {
-            e += e->saut;
-            continue;
-          }
-          retenu = true;
-        } else {
-          retenu = (occupant & 0x30) == nous_bits;
-        }
-        if (retenu) {
-          const Coup base = fait_coup(a, c);
-          if (e->drapeaux & PION_PROMOTION) {
-            *l++ = base | PROMOTION_DAME;
-            *l++ = base | PROMOTION_TOUR;
-            *l++ = base | PROMOTION_FOU;
-            *l++ = base | PROMOTION_CAVALIER;
-          } else {
-            *l++ = base;
-          }
-        }
-        ++e;
-      }
-    } else {
-      const Deplacement* e = table_deplacements[t][a];
-      while (e->cible >= 0) {
-        const int c = e->cible;
-        const int occupant = w.plateau[c];
-        if (occupant == VIDE) {
-          *l++ = fait_coup(a, c);
-          ++e;
-        } else {
-          if ((occupant & 0x30) == nous_bits) *l++ = fait_coup(a, c);
-          e += e->saut;
-        }
-      }
-    }
-  }
+  coups_des_pieces(w, eux, nous_bits, [&l](Coup c) { *l++ = c; });
   // En passant, only right after our double step.
   if (m != 0 && genre(m) == 0) {
     const int o = origine(m);

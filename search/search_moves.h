@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/move_tables.h"
+#include "board/piece_moves.h"
 #include "board/types.h"
 #include "eval/evaluation.h"
 #include "search/hash_tables.h"
@@ -246,53 +247,7 @@ template <int Us>
 inline int genere_coups_recherche(const EMPILAGE& r, Coup dernier, Coup* list) {
   using C = Camp<Us>;
   Coup* l = list;
-  for (int s = C::premier; s < C::premier + 16; ++s) {
-    const int q = r.case_piece[s];
-    if (q < 0) continue;
-    const int t = r.type_piece[s];
-    if (t >= PION_BLANC) {
-      const DeplacementPion* e = table_pions[t - PION_BLANC][q];
-      while (e->cible >= 0) {
-        const int c = e->cible;
-        const int occupant = r.plateau[c];
-        bool retenu;
-        if (e->drapeaux & PION_POUSSEE) {
-          if (occupant != VIDE) {
-            e += e->saut;
-            continue;
-          }
-          retenu = true;
-        } else {
-          retenu = est_adverse(occupant, C::bits_adverses);
-        }
-        if (retenu) {
-          const Coup base = fait_coup(q, c);
-          if (e->drapeaux & PION_PROMOTION) {
-            *l++ = base | PROMOTION_DAME;
-            *l++ = base | PROMOTION_TOUR;
-            *l++ = base | PROMOTION_FOU;
-            *l++ = base | PROMOTION_CAVALIER;
-          } else {
-            *l++ = base;
-          }
-        }
-        ++e;
-      }
-    } else {
-      const Deplacement* e = table_deplacements[t][q];
-      while (e->cible >= 0) {
-        const int c = e->cible;
-        const int occupant = r.plateau[c];
-        if (occupant == VIDE) {
-          *l++ = fait_coup(q, c);
-          ++e;
-        } else {
-          if (est_adverse(occupant, C::bits_adverses)) *l++ = fait_coup(q, c);
-          e += e->saut;
-        }
-      }
-    }
-  }
+  coups_des_pieces(r, C::premier, C::bits_adverses, [&l](Coup c) { *l++ = c; });
   // En passant after the enemy's double step, the left neighbour first.
   if (dernier != 0) {
     const int o = origine(dernier);

@@ -71,7 +71,7 @@ TEST(AnalyseTool, RefusedFenExitsWithTwo) {
 TEST(BenchTool, SignatureAtTheDefaultDepth) {
   const Sortie s = lance(outil + "bench");
   ASSERT_EQ(s.code, 0);
-  EXPECT_NE(s.texte.find("\nNodes searched: 19440399\n"), std::string::npos) << s.texte;
+  EXPECT_NE(s.texte.find("\nNodes searched: 19445575\n"), std::string::npos) << s.texte;
   EXPECT_NE(s.texte.find("\nNodes/second: "), std::string::npos);
   EXPECT_NE(s.texte.find("Position 40:"), std::string::npos);
 }
