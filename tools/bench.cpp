@@ -9,6 +9,7 @@
 #include "board/search_flags.h"
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
+#include "tools/fixed_search.h"
 
 namespace {
 
@@ -57,7 +58,6 @@ const char* const positions[] = {
 };
 
 constexpr int PROFONDEUR_DEFAUT = 6;
-constexpr int TRENTE_JOURS = 2592000;
 
 }  // namespace
 
@@ -78,18 +78,10 @@ int main(int argc, char** argv) {
   int i = 0;
   for (const char* fen : positions) {
     ++i;
-    board.Raz();
-    if (board.LitForsythe(fen) != 0) {
+    if (!prepare_recherche_fixe(board, fen, profondeur)) {
       std::fprintf(stderr, "bench: refused FEN %s\n", fen);
       return 1;
     }
-    // Fresh tables and no book: the count depends on the search alone.
-    efface_table_hash();
-    efface_cache_pions();
-    essais_livre.store(0);
-    stop_recherche.store(0);
-    board.SetTempsLimite(TRENTE_JOURS, TRENTE_JOURS);
-    board.SetProfondeur(profondeur + 2);
     const unsigned long r = board.Analyse();
     const unsigned long n = board.GetNodeCount();
     total += n;

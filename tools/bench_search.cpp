@@ -4,10 +4,9 @@
 #include "board/echiquier.h"
 #include "board/search_flags.h"
 #include "search/hash_tables.h"
+#include "tools/fixed_search.h"
 
 namespace {
-
-constexpr int TRENTE_JOURS = 2592000;
 
 void recherche_position(benchmark::State& state, const char* fen, int profondeur) {
   static CEchiquier board;
@@ -15,17 +14,10 @@ void recherche_position(benchmark::State& state, const char* fen, int profondeur
   unsigned long noeuds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    board.Raz();
-    if (board.LitForsythe(fen) != 0) {
+    if (!prepare_recherche_fixe(board, fen, profondeur)) {
       state.SkipWithError("unreadable FEN");
       return;
     }
-    efface_table_hash();
-    efface_cache_pions();
-    essais_livre.store(0);
-    stop_recherche.store(0);
-    board.SetTempsLimite(TRENTE_JOURS, TRENTE_JOURS);
-    board.SetProfondeur(profondeur + 2);
     state.ResumeTiming();
     benchmark::DoNotOptimize(board.Analyse());
     noeuds = board.GetNodeCount();
