@@ -2,6 +2,7 @@
 // and the start and stop of the search thread.
 #include "frontend/command_loop.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "board/search_flags.h"
@@ -10,6 +11,7 @@
 #include "frontend/messages.h"
 #include "frontend/numbers.h"
 #include "frontend/platform.h"
+#include "frontend/protocol2.h"
 #include "frontend/search_thread.h"
 #include "frontend/time_control.h"
 #include "notation/game_files.h"
@@ -26,6 +28,9 @@ std::FILE* flux_entree = stdin;
 namespace {
 
 FilExecution handle_recherche;
+// Counts the calls of arrete_recherche: a line that made one stopped (or
+// would have stopped) the analysis, which then starts again.
+std::atomic<unsigned> arrets_demandes{0};
 
 void corps_fil(void* p) {
   corps_recherche(static_cast<Coup*>(p));
@@ -254,9 +259,7 @@ void coup_adversaire(char* line) {
   if ((code == 0 || code == 4) && mode_force == 0) lance_recherche();
 }
 
-}  // namespace
-
-SuiteLigne traite_ligne(char* line, bool entiere) {
+SuiteLigne traite_ligne_lue(char* line, bool entiere) {
   const std::string brute(line);
   majuscules(line);
   // Cut short, a long line would act on another text: "partie" would open
@@ -265,6 +268,7 @@ SuiteLigne traite_ligne(char* line, bool entiere) {
     repond("Error (unknown command): %.*s\n", int(LONGUEUR_COMMANDE), line);
     return LIGNE_FAITE;
   }
+  if (commande_protocole_2(line, brute.c_str())) return LIGNE_FAITE;
   for (const Commande& c : commandes) {
     if (!correspond(c, line)) continue;
     const Suite s = c.effet(line, brute.c_str());
@@ -273,6 +277,17 @@ SuiteLigne traite_ligne(char* line, bool entiere) {
   }
   coup_adversaire(line);
   return LIGNE_FAITE;
+}
+
+}  // namespace
+
+SuiteLigne traite_ligne(char* line, bool entiere) {
+  const unsigned arrets = arrets_demandes.load();
+  const SuiteLigne s = traite_ligne_lue(line, entiere);
+  // In analysis mode a move, "undo", "new", "setboard" and the like stop the
+  // search to change the board: the analysis goes on from the new position.
+  if (s == LIGNE_FAITE && arrets != arrets_demandes.load() && mode_analyse.load() != 0) lance_analyse();
+  return s;
 }
 
 int boucle_commandes(std::FILE* in) {
@@ -291,10 +306,17 @@ int boucle_commandes(std::FILE* in) {
 }
 
 void lance_recherche() {
-  if (recherche_active.load() != 0 || echiquier.partie_finie) return;
+  // Analysis mode never searches for a move to play.
+  if (recherche_active.load() != 0 || echiquier.partie_finie || mode_analyse.load() != 0) return;
   mode_force = 0;
   stop_recherche.store(0);
   calcule_temps();
+  limites_protocole_2();
+  coup_annonce.store(0);
+  lance_fil_recherche();
+}
+
+void lance_fil_recherche() {
   ferme_recherche();
   if (corps_recherche == nullptr) return;
   recherche_active.store(1);
@@ -302,6 +324,7 @@ void lance_recherche() {
 }
 
 void arrete_recherche() {
+  ++arrets_demandes;
   if (recherche_active.load() == 0) return;
   arret_demande.store(1);
   stop_recherche.store(1);

@@ -39,8 +39,12 @@ SuiteLigne traite_ligne(char* line, bool entiere = true);
 // any search. Returns the program's exit code, 0.
 int boucle_commandes(std::FILE* in);
 
-// "GO": starts a search thread unless one runs or the game is over.
+// "GO": starts a search thread unless one runs, the game is over or the
+// engine analyses.
 void lance_recherche();
+// Starts the search thread with the limits as they stand (the time and
+// depth limits already set on the board).
+void lance_fil_recherche();
 // Stops a running search and returns once no search thread runs.
 void arrete_recherche();
 // Waits for the last search thread to return and releases it.

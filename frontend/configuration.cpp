@@ -12,10 +12,6 @@
 #include "notation/text_lines.h"
 #include "tablebase/tablebase.h"
 
-#ifndef TAVORIX_VERSION
-#define TAVORIX_VERSION "0.1.0"
-#endif
-
 char repertoire_tablebases[TAILLE_REPERTOIRE] = "";
 
 namespace {

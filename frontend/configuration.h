@@ -4,6 +4,11 @@
 
 #include <cstddef>
 
+// The program's version: in the banner, and in the name interfaces are given.
+#ifndef TAVORIX_VERSION
+#define TAVORIX_VERSION "0.1.0"
+#endif
+
 // The tablebase directory: at most 259 characters and the terminator.
 constexpr int TAILLE_REPERTOIRE = 260;
 extern char repertoire_tablebases[TAILLE_REPERTOIRE];

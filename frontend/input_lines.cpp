@@ -4,11 +4,17 @@
 #include <cstring>
 #include <string_view>
 
+#include "frontend/protocol2.h"
+
 namespace {
 
 // Words whose line may pass LONGUEUR_COMMANDE characters, as prefixes of the
-// upper-cased line. Protocol 2's "SETBOARD " (a FEN text) belongs here.
+// upper-cased line.
 constexpr std::array<std::string_view, 0> mots_longs{};
+// Once protocol 2 is on, the words that carry a FEN text, a folder, a name
+// or a game's end comment.
+constexpr std::array<std::string_view, 5> mots_longs_protocole_2{"SETBOARD ", "EGTPATH ", "NAME ", "RESULT",
+                                                                 "ICS "};
 
 }  // namespace
 
@@ -22,5 +28,8 @@ bool ligne_acceptable(const char* line) {
   if (std::strlen(line) <= LONGUEUR_COMMANDE) return true;
   for (std::string_view mot : mots_longs)
     if (std::strncmp(line, mot.data(), mot.size()) == 0) return true;
+  if (protocole_2())
+    for (std::string_view mot : mots_longs_protocole_2)
+      if (std::strncmp(line, mot.data(), mot.size()) == 0) return true;
   return false;
 }

@@ -2,6 +2,7 @@
 #include "frontend/search_thread.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <mutex>
 
 #include "board/pseudo_random.h"
@@ -9,6 +10,7 @@
 #include "frontend/engine.h"
 #include "frontend/messages.h"
 #include "frontend/platform.h"
+#include "frontend/protocol2.h"
 #include "notation/move_text.h"
 #include "search/driver.h"
 #include "search/shared_state.h"
@@ -22,19 +24,63 @@ constexpr int COUPS_AVANT_ABANDON = 3;
 constexpr int SCORE_LIVRE = 1;
 constexpr int PAUSE_LIVRE_MS = 300;
 
+// Protocol 2's line: the same columns, the moves in pure coordinates.
+void texte_ligne_pure(const LigneReflexion& l, char* out) {
+  const int secondes = l.secondes == 0 ? 1 : l.secondes;
+  int n = std::snprintf(out, 64, "%d %3d %5u %7u ", l.profondeur, l.score / 4, unsigned(secondes * 100), l.noeuds);
+  std::lock_guard<std::mutex> verrou(section_variante);
+  char coup[TAILLE_TEXTE_COUP];
+  for (int i = 0; i < TAILLE_VARIANTE - 1 && variante_publiee[i] != 0; ++i) {
+    coup_pur(variante_publiee[i], coup);
+    n += std::snprintf(out + n, std::size_t(TAILLE_LIGNE_REFLEXION - n), "%s ", coup);
+  }
+}
+
 // Thinking lines go where the replies go, written by one call.
 void ligne_protocole(const LigneReflexion& l) {
   char texte[TAILLE_LIGNE_REFLEXION];
-  texte_ligne_reflexion(l, texte);
+  if (protocole_2())
+    texte_ligne_pure(l, texte);
+  else
+    texte_ligne_reflexion(l, texte);
   repond("%s\n", texte);
+}
+
+// The driver posts from reported depth 4 on; the iterations before it are
+// said at their end.
+constexpr int PROFONDEUR_PREMIERE_LIGNE = 4;
+
+void ligne_iteration(const LigneReflexion& l) {
+  if (mode_analyse.load() == 0 || affiche_reflexion.load() == 0 || l.profondeur >= PROFONDEUR_PREMIERE_LIGNE)
+    return;
+  ligne_protocole(l);
+}
+
+// Analysis mode: the position is searched until the loop stops it, and
+// nothing is played. The book would answer at once without a search.
+void analyse_position(Coup* p) {
+  const int essais = essais_livre.exchange(0);
+  *p = Coup(echiquier.Analyse());
+  essais_livre.store(essais);
+  // Its prediction is of a reply to a move that was not played.
+  echiquier.coup_attendu = 0;
+  echiquier.reponse_prevue = 0;
 }
 
 }  // namespace
 
+std::atomic<int> coup_annonce{1};
+
 void installe_recherche() { sortie_reflexion = ligne_protocole; }
+
+void installe_analyse() { sortie_iteration = ligne_iteration; }
 
 void thread_recherche(Coup* p) {
   graine_horloge();
+  if (mode_analyse.load() != 0) {
+    analyse_position(p);
+    return;
+  }
   const unsigned long resultat = echiquier.Analyse();
   *p = Coup(resultat);
   int code;
@@ -45,7 +91,11 @@ void thread_recherche(Coup* p) {
     code = echiquier.Joue(Coup(resultat));
   }
   char texte[8];
-  coup_ascii(Coup(resultat), texte);
+  // Strict coordinate readers of protocol 2 want e1g1 and e7e8q.
+  if (protocole_2())
+    coup_pur(Coup(resultat), texte);
+  else
+    coup_ascii(Coup(resultat), texte);
   if (code == 0) {
     const int score = std::int16_t(resultat >> 16);
     if (score < SEUIL_DESESPOIR) {
@@ -62,6 +112,7 @@ void thread_recherche(Coup* p) {
   }
   if (code != CODE_ABANDON) repond("move %s\n", texte);
   if (code != 0) affiche_message(code, texte);
+  coup_annonce.store(1);
   if (mode_anticipation.load() != 0) {
     dort_ms(100);
     // Lowered before arret_demande is read: a stop that comes at any moment

@@ -7,8 +7,17 @@
 
 #include <cstddef>
 
+#include <atomic>
+
 // Sends the search's thinking lines to the protocol's output.
 void installe_recherche();
+// Analysis mode also shows the first iterations, which a search for a move
+// keeps quiet: a mate found there would otherwise go unsaid.
+void installe_analyse();
+
+// 0 from the start of a search for the engine's own move until its move (or
+// resignation) has been said; 1 otherwise.
+extern std::atomic<int> coup_annonce;
 
 // Body of the search thread; result receives Analyse's word.
 void thread_recherche(Coup* result);

@@ -1,0 +1,372 @@
+// Protocol 2 of the chess interfaces: the words that "protover 2" opens.
+#include "frontend/protocol2.h"
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include <strings.h>
+
+#include "board/search_flags.h"
+#include "frontend/command_loop.h"
+#include "frontend/configuration.h"
+#include "frontend/engine.h"
+#include "frontend/messages.h"
+#include "frontend/numbers.h"
+#include "frontend/platform.h"
+#include "frontend/search_thread.h"
+#include "notation/move_text.h"
+#include "search/hash_tables.h"
+#include "search/shared_state.h"
+#include "search/timer.h"
+#include "tablebase/tablebase.h"
+
+std::atomic<int> version_protocole{1};
+std::atomic<int> mode_analyse{0};
+int profondeur_sd = 0;
+int secondes_st = 0;
+
+const char* const ligne_features =
+    "feature ping=1 setboard=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 "
+    "analyze=1 colors=0 variants=\"normal\" myname=\"Tavorix " TAVORIX_VERSION "\" memory=1 egt=\"gaviota\" "
+    "done=1\n";
+
+namespace {
+
+// Analysis has no clock: only a stop ends it.
+constexpr int TRENTE_JOURS = 2592000;
+// "st" leaves this much of its seconds to the move's announcement.
+constexpr int MARGE_ST_MS = 50;
+// Reported depths are the driver's iterations less 2; 999 is no limit.
+constexpr int PROFONDEUR_SANS_LIMITE = 999;
+
+// What "." reports about the running analysis.
+std::atomic<long long> debut_analyse_ms{0};
+std::atomic<int> coups_analyse{0};
+
+long long maintenant_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The line is the word alone or the word, a blank and its arguments; *args
+// then points past the blanks.
+bool est_mot(const char* line, const char* mot, const char** args = nullptr) {
+  const std::size_t n = std::strlen(mot);
+  if (std::strncmp(line, mot, n) != 0 || (line[n] != '\0' && line[n] != ' ')) return false;
+  if (args != nullptr) {
+    const char* p = line + n;
+    while (*p == ' ') ++p;
+    *args = p;
+  }
+  return true;
+}
+
+// The one number of a word's arguments, nothing after it.
+bool nombre_seul(const char* args, int* value) {
+  const char* p = args;
+  if (!lit_nombre(p, *value)) return false;
+  while (*p == ' ' || *p == '\t') ++p;
+  return *p == '\0';
+}
+
+void argument_refuse(const char* line) { repond("Error (bad argument): %s\n", line); }
+
+int profondeur_de_recherche() {
+  if (profondeur_sd <= 0) return PROFONDEUR_SANS_LIMITE;
+  return profondeur_sd >= PROFONDEUR_SANS_LIMITE - 2 ? PROFONDEUR_SANS_LIMITE : profondeur_sd + 2;
+}
+
+// The FEN text as the standard writes it: placement, side, castling, en
+// passant square, the two counters (the fields after the side may be left
+// out, from the right). The placement may end in "/", as this engine writes
+// it. What the set-up itself refuses (kings, pieces past their slots, the
+// side not to move in check) it says itself.
+bool fen_bien_formee(const char* fen) {
+  const char* p = fen;
+  while (*p == ' ') ++p;
+  for (int rang = 0; rang < 8; ++rang) {
+    int cases = 0;
+    for (; *p != '\0' && *p != '/' && *p != ' '; ++p) {
+      if (*p >= '1' && *p <= '8')
+        cases += *p - '0';
+      else if (std::strchr("pnbrqkPNBRQK", *p) != nullptr)
+        ++cases;
+      else
+        return false;
+      if (cases > 8) return false;
+    }
+    if (cases != 8) return false;
+    if (rang < 7) {
+      if (*p != '/') return false;
+      ++p;
+    } else if (*p == '/') {
+      ++p;
+    }
+  }
+  auto champ = [&p](std::string& out) {
+    while (*p == ' ') ++p;
+    out.clear();
+    for (; *p != '\0' && *p != ' '; ++p) out.push_back(*p);
+    return !out.empty();
+  };
+  auto entier = [](const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+      if (c < '0' || c > '9') return false;
+    return true;
+  };
+  std::string f;
+  if (!champ(f) || (f != "w" && f != "b")) return false;
+  const bool blancs = f == "w";
+  if (!champ(f)) return true;
+  if (f != "-") {
+    // A subsequence of KQkq: the reader takes the letters in that order.
+    const char* ordre = "KQkq";
+    for (char c : f) {
+      const char* q = std::strchr(ordre, c);
+      if (q == nullptr) return false;
+      ordre = q + 1;
+    }
+  }
+  if (!champ(f)) return true;
+  if (f != "-" && (f.size() != 2 || f[0] < 'a' || f[0] > 'h' || f[1] != (blancs ? '6' : '3'))) return false;
+  if (!champ(f)) return true;
+  if (!entier(f)) return false;
+  if (!champ(f)) return true;
+  if (!entier(f)) return false;
+  return !champ(f);
+}
+
+bool sur_protover(const char* args) {
+  int n = 0;
+  if (!nombre_seul(args, &n) || n < 2) return false;
+  version_protocole.store(2);
+  repond("%s", ligne_features);
+  return true;
+}
+
+// Every earlier command is done once the search for the engine's own move has
+// said its move; a pondering or analysing search does not hold the answer.
+void sur_ping(const char* line, const char* args) {
+  int n = 0;
+  if (!nombre_seul(args, &n)) {
+    argument_refuse(line);
+    return;
+  }
+  while (recherche_active.load() != 0 && coup_annonce.load() == 0) dort_ms(10);
+  repond("pong %d\n", n);
+}
+
+void sur_setboard(const char* brute) {
+  const char* fen = brute + std::strlen("setboard");
+  arrete_recherche();
+  // The reader keeps the game when it refuses a text.
+  if (!fen_bien_formee(fen) || echiquier.LitForsythe(fen) != 0) {
+    repond("tellusererror Illegal position\n");
+    return;
+  }
+  // A set-up mate or stalemate is a finished game: no search for a move.
+  bool coup_legal = false;
+  for (const Coup* c = echiquier.liste_coups; *c != 0 && !coup_legal; ++c) coup_legal = !(*c & COUP_ILLEGAL);
+  if (!coup_legal) echiquier.partie_finie = 1;
+}
+
+void sur_st(const char* line, const char* args) {
+  int n = 0;
+  if (!nombre_seul(args, &n) || n < 1 || n > INT_MAX / 1000) {
+    argument_refuse(line);
+    return;
+  }
+  secondes_st = n;
+}
+
+void sur_sd(const char* line, const char* args) {
+  int n = 0;
+  if (!nombre_seul(args, &n) || n < 1) {
+    argument_refuse(line);
+    return;
+  }
+  profondeur_sd = n;
+}
+
+// The largest table, with the pawn cache that goes with it, in N megabytes.
+int exposant_memoire(int megaoctets) {
+  const long long budget = static_cast<long long>(megaoctets) << 20;
+  const int bas = exposant_table(1);
+  for (int n = exposant_table(INT_MAX); n > bas; --n) {
+    const long long entrees = 1LL << n;
+    const long long octets = entrees * static_cast<long long>(sizeof(S_ENTREE_HASH)) +
+                             (entrees / 8) * static_cast<long long>(sizeof(S_ENTREE_PIONS));
+    if (octets <= budget) return n;
+  }
+  return bas;
+}
+
+void sur_memory(const char* line, const char* args) {
+  int n = 0;
+  if (!nombre_seul(args, &n) || n < 1) {
+    argument_refuse(line);
+    return;
+  }
+  arrete_recherche();
+  if (echiquier.AlloueHashTable(exposant_memoire(n)) < 0) repond("Error (out of memory): %s\n", line);
+}
+
+// "egtpath gaviota <folder>": the folder as written, case kept.
+void sur_egtpath(const char* line, const char* brute) {
+  const char* p = brute + std::strlen("egtpath");
+  while (*p == ' ') ++p;
+  const char* type = p;
+  while (*p != '\0' && *p != ' ') ++p;
+  const std::size_t longueur_type = std::size_t(p - type);
+  while (*p == ' ') ++p;
+  std::size_t n = std::strlen(p);
+  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+  if (longueur_type != 7 || strncasecmp(type, "gaviota", 7) != 0) {
+    repond("Error (unsupported tablebase format): %s\n", line);
+    return;
+  }
+  char repertoire[TAILLE_REPERTOIRE];
+  if (n == 0 || !fixe_repertoire(repertoire, p, n)) {
+    argument_refuse(line);
+    return;
+  }
+  arrete_recherche();
+  std::memcpy(repertoire_tablebases, repertoire, sizeof repertoire);
+  tavorix::tb_init(repertoire_tablebases);
+  tavorix::tablebases_ouvertes = 1;
+}
+
+void sur_analyze() {
+  arrete_recherche();
+  mode_analyse.store(1);
+  // The interface shows what the analysis finds.
+  affiche_reflexion.store(1);
+  lance_analyse();
+}
+
+// stat01: centiseconds, nodes, depth, root moves left at this depth, root
+// moves, the move being searched.
+void sur_point() {
+  const long long cs = (maintenant_ms() - debut_analyse_ms.load()) / 10;
+  const unsigned n = noeuds.load(std::memory_order_relaxed);
+  const int d = profondeur_courante.load(std::memory_order_relaxed) - 2;
+  const Coup courant = coup_courant.load(std::memory_order_relaxed) & 0xFFFF;
+  const int total = coups_analyse.load();
+  int restants = total;
+  {
+    // The root list the search works on is its own; the copy published with
+    // the line keeps the order of the iteration.
+    std::lock_guard<std::mutex> verrou(section_variante);
+    if (racine_publiee.valide && courant != 0) {
+      int apres = -1;
+      for (const Coup* c = racine_publiee.liste; *c != 0; ++c) {
+        if (*c & COUP_ILLEGAL) continue;
+        if (apres >= 0) ++apres;
+        if ((*c & 0xFFFF) == courant) apres = 0;
+      }
+      if (apres >= 0) restants = apres;
+    }
+  }
+  char texte[TAILLE_TEXTE_COUP] = "";
+  if (courant != 0) coup_pur(courant, texte);
+  repond("stat01: %lld %u %d %d %d%s%s\n", cs < 0 ? 0 : cs, n, d < 0 ? 0 : d, restants, total,
+         courant != 0 ? " " : "", texte);
+}
+
+// Analysis mode answers these itself; everything else goes on as usual, and a
+// line that stopped the analysis starts it again (the loop sees to that).
+bool commande_analyse(const char* line) {
+  if (std::strcmp(line, ".") == 0) {
+    sur_point();
+    return true;
+  }
+  if (std::strcmp(line, "EXIT") == 0) {
+    arrete_recherche();
+    mode_analyse.store(0);
+    return true;
+  }
+  // Nothing to move now: the analysis plays no move.
+  if (std::strcmp(line, "?") == 0 || std::strcmp(line, "GO") == 0) return true;
+  // Analysis plays no move anyway; force mode holds afterwards.
+  if (std::strcmp(line, "FORCE") == 0) {
+    mode_force = 1;
+    return true;
+  }
+  return false;
+}
+
+// Accepted and ignored, with or without arguments.
+constexpr const char* mots_ignores[] = {"ACCEPTED", "REJECTED", "COMPUTER", "NAME", "RATING",
+                                        "ICS",      "RANDOM",   "HINT",     "BK",   "DRAW"};
+
+}  // namespace
+
+bool commande_protocole_2(char* line, const char* brute) {
+  const char* args = nullptr;
+  if (est_mot(line, "PROTOVER", &args)) return sur_protover(args);
+  if (!protocole_2()) return false;
+  if (mode_analyse.load() != 0 && commande_analyse(line)) return true;
+  if (est_mot(line, "PING", &args)) {
+    sur_ping(line, args);
+  } else if (est_mot(line, "SETBOARD")) {
+    sur_setboard(brute);
+  } else if (est_mot(line, "ST", &args)) {
+    sur_st(line, args);
+  } else if (est_mot(line, "SD", &args)) {
+    sur_sd(line, args);
+  } else if (est_mot(line, "MEMORY", &args)) {
+    sur_memory(line, args);
+  } else if (est_mot(line, "EGTPATH")) {
+    sur_egtpath(line, brute);
+  } else if (std::strcmp(line, "ANALYZE") == 0) {
+    sur_analyze();
+  } else {
+    for (const char* mot : mots_ignores)
+      if (est_mot(line, mot)) return true;
+    // Seen on their way to protocol 1: a new game has no depth limit, a new
+    // control replaces "st".
+    if (std::strcmp(line, "NEW") == 0) profondeur_sd = 0;
+    if (std::strncmp(line, "LEVEL", 5) == 0) secondes_st = 0;
+    return false;
+  }
+  return true;
+}
+
+void limites_protocole_2() {
+  if (secondes_st > 0) {
+    echiquier.SetTempsLimite(secondes_st, secondes_st);
+    const int ms = secondes_st * 1000 - MARGE_ST_MS;
+    prevoit_limites_ms(ms, ms, secondes_st, secondes_st);
+  }
+  if (profondeur_sd > 0) echiquier.SetProfondeur(profondeur_de_recherche());
+}
+
+void lance_analyse() {
+  if (recherche_active.load() != 0) return;
+  stop_recherche.store(0);
+  echiquier.SetTempsLimite(TRENTE_JOURS, TRENTE_JOURS);
+  echiquier.SetProfondeur(profondeur_de_recherche());
+  prevoit_limites_ms(0, 0, 0, 0);
+  // No prediction holds for a position that is analysed, not played.
+  echiquier.coup_attendu = 0;
+  int legaux = 0;
+  for (const Coup* c = echiquier.liste_coups; *c != 0; ++c)
+    if (!(*c & COUP_ILLEGAL)) ++legaux;
+  coups_analyse.store(legaux);
+  debut_analyse_ms.store(maintenant_ms());
+  installe_analyse();
+  coup_annonce.store(1);
+  lance_fil_recherche();
+}
+
+void remet_protocole_1() {
+  version_protocole.store(1);
+  mode_analyse.store(0);
+  profondeur_sd = 0;
+  secondes_st = 0;
+}
