@@ -359,8 +359,11 @@ unsigned long CEchiquier::Analyse() {
         std::lock_guard<std::mutex> verrou(section_variante);
         met_en_tete(reponse_prevue, liste_coups);
       } else if (est_dans_liste(reponse_prevue, liste_coups)) {
+        // PvAfterMove replaces the prepared answer with the one after the
+        // next predicted reply: the answer is kept first.
+        const Coup reponse = reponse_prevue & 0xFFFF;
         PvAfterMove(profondeur_anticipation);
-        return reponse_prevue & 0xFFFF;
+        return reponse;
       }
     }
   }
