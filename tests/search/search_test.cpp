@@ -194,7 +194,9 @@ TEST(Search, DeepestRecursionFitsTheSearchStack) {
   struct Travail {
     unsigned long resultat = 0;
     static void corps(void* p) {
-      CEchiquier& b = position("8/8/3k4/p1p1p1p1/P1P1P1P1/8/3K4/8 w - - 0 1");
+      // Locked pawns keep the tree narrow; the pawn on h2 gives the leaves a
+      // capture, so lines run on to the last ply.
+      CEchiquier& b = position("7k/8/8/p1p1p1p1/P1P1P1P1/8/7p/7K w - - 0 1");
       b.SetTempsLimite(600, 600);
       b.SetProfondeur(31);
       static_cast<Travail*>(p)->resultat = b.Analyse();
@@ -205,6 +207,7 @@ TEST(Search, DeepestRecursionFitsTheSearchStack) {
   fil.ferme();
   EXPECT_NE(travail.resultat & 0xFFFF, 0u);
   EXPECT_GE(plateau().profondeur_anticipation, 28);
+  EXPECT_EQ(profondeur_selective, PLY_MAX);  // the deepest ply a node may have
 }
 
 // A host program reads the search's progress and text from another thread
