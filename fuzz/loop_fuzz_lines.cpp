@@ -1,8 +1,10 @@
 // The command loop on arbitrary input: several lines a run, commands, moves
-// and edit-mode lines alike, read from memory as the program reads stdin.
-// No search body is installed, so "GO" and the opponent's moves only set the
-// time limits. File commands read only the scratch folder the run works in,
-// its subfolder included: names that lead out of it are passed over.
+// and edit-mode lines alike, read from memory as the program reads stdin,
+// protocol 2's words included. Searches (for a move, pondering, analysis)
+// stop at a small node count, so that a "ping" waiting for a move, or a
+// search with a clock of days, ends soon. File commands (and the tablebase
+// folder of "egtpath") read only the scratch folder the run works in, its
+// subfolder included: names that lead out of it are passed over.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,7 +20,10 @@
 #include "frontend/command_loop.h"
 #include "frontend/engine.h"
 #include "frontend/messages.h"
+#include "frontend/protocol2.h"
 #include "frontend/time_control.h"
+#include "search/hash_tables.h"
+#include "search/node_search.h"
 
 using namespace fuzz_fichiers;
 
@@ -68,6 +73,16 @@ bool nom_hors_dossier(const std::uint8_t* data, std::size_t size) {
     if (tete.rfind("POSITION ", 0) == 0) mot = 9;
     if (tete.rfind("PARTIE ", 0) == 0) mot = 7;
     if (mot != 0 && !dans_dossier(ligne.substr(mot))) return true;
+    // "egtpath <type> <folder>": any line of the word whose folder may lie
+    // outside (the loop trims the blanks around it).
+    if (tete.rfind("EGTPATH", 0) == 0) {
+      const std::size_t type = ligne.find_first_not_of(' ', 7);
+      const std::size_t apres = type == std::string::npos ? type : ligne.find(' ', type);
+      std::string nom = apres == std::string::npos ? "" : ligne.substr(apres);
+      nom.erase(0, std::min(nom.find_first_not_of(' '), nom.size()));
+      while (!nom.empty() && (nom.back() == ' ' || nom.back() == '\t')) nom.pop_back();
+      if (!nom.empty() && !dans_dossier(nom)) return true;
+    }
     debut = fin + 1;
   }
   return false;
@@ -91,6 +106,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   flux_sortie = std::fopen("/dev/null", "w");
   if (flux_sortie == nullptr) std::abort();
   if (echiquier.AlloueHashTable(13) < 0) std::abort();
+  limite_noeuds = 20000;
   echiquier.Coup1();
   echiquier.Langage();
   return 0;
@@ -98,6 +114,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (nom_hors_dossier(data, size)) return 0;
+  remet_protocole_1();
+  // "memory" may have grown the table: back to the small one.
+  if (nb_entrees_hash != (1u << 13) && echiquier.AlloueHashTable(13) < 0) std::abort();
   echiquier.conserve_table = 0;
   echiquier.Raz();
   echiquier.Coup1();
