@@ -253,23 +253,28 @@ void sur_analyze() {
 // moves, the move being searched.
 void sur_point() {
   const long long cs = (maintenant_ms() - debut_analyse_ms.load()) / 10;
-  const unsigned n = noeuds.load(std::memory_order_relaxed);
-  const int d = profondeur_courante.load(std::memory_order_relaxed) - 2;
-  const Coup courant = coup_courant.load(std::memory_order_relaxed) & 0xFFFF;
   const int total = coups_analyse.load();
+  // Without a legal move nothing is searched: the counters are another
+  // search's.
+  const unsigned n = total == 0 ? 0 : noeuds.load(std::memory_order_relaxed);
+  const int d = total == 0 ? 0 : profondeur_courante.load(std::memory_order_relaxed) - 2;
+  const Coup courant = total == 0 ? 0 : coup_courant.load(std::memory_order_relaxed) & 0xFFFF;
   int restants = total;
   {
     // The root list the search works on is its own; the copy published with
     // the line keeps the order of the iteration.
     std::lock_guard<std::mutex> verrou(section_variante);
     if (racine_publiee.valide && courant != 0) {
-      int apres = -1;
+      int apres = -1, legaux = 0;
       for (const Coup* c = racine_publiee.liste; *c != 0; ++c) {
         if (*c & COUP_ILLEGAL) continue;
+        ++legaux;
         if (apres >= 0) ++apres;
         if ((*c & 0xFFFF) == courant) apres = 0;
       }
-      if (apres >= 0) restants = apres;
+      // A list of another position (before the analysis published a line)
+      // says nothing about this one.
+      if (apres >= 0 && legaux == total) restants = apres;
     }
   }
   char texte[TAILLE_TEXTE_COUP] = "";
