@@ -1,10 +1,12 @@
-// The console program: set-up, banner, tablebases, then the command loop.
+// The console program: set-up, banner, tablebases, then the command loop of
+// the protocol the first line asks for.
 #include <cstdio>
 
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
 #include "frontend/engine.h"
 #include "frontend/search_thread.h"
+#include "frontend/session_protocol.h"
 #include "tablebase/tablebase.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +18,5 @@ int main(int argc, char** argv) {
   affiche_banniere();
   tavorix::tb_init(repertoire_tablebases);
   tavorix::tablebases_ouvertes = 1;
-  return boucle_commandes(stdin);
+  return boucle_programme(stdin);
 }

@@ -48,6 +48,9 @@ struct Minuterie {
   long long ms_max = 0;
   bool prevue_levee = false;
   bool max_levee = false;
+  // Limits of a ponderhit that came before the search started its timer.
+  bool relance_attendue = false;
+  int relance[4] = {};
 
   ~Minuterie() {
     {
@@ -121,6 +124,20 @@ bool reste_prevue_ms(long long& reste) {
   return true;
 }
 
+// The countdowns and limits of a timer that starts now; under t.m.
+void arme(Minuterie& t, int soft, int hard, long long ms_prevue, long long ms_max) {
+  alerte_temps.store(0);
+  secondes_prevues.store(soft);
+  secondes_max.store(hard);
+  t.debut = Horloge::now();
+  t.decalage = Horloge::duration::zero();
+  t.secondes_livrees = 0;
+  t.ms_prevue = ms_prevue;
+  t.ms_max = ms_max;
+  t.prevue_levee = false;
+  t.max_levee = false;
+}
+
 }  // namespace
 
 void prevoit_limites_ms(int soft_ms, int hard_ms, int soft_s, int hard_s) {
@@ -128,6 +145,9 @@ void prevoit_limites_ms(int soft_ms, int hard_ms, int soft_s, int hard_s) {
   limite_ms_max.store(hard_ms);
   prevue_pour_secondes.store(soft_s);
   max_pour_secondes.store(hard_s);
+  Minuterie& t = minuterie();
+  std::lock_guard<std::mutex> verrou(t.m);
+  t.relance_attendue = false;
 }
 
 int lance_chrono(int soft, int hard) {
@@ -139,10 +159,15 @@ int lance_chrono(int soft, int hard) {
 
   Minuterie& t = minuterie();
   std::lock_guard<std::mutex> verrou(t.m);
-  // Under the lock, so that no tick of the previous timer lands in between.
-  alerte_temps.store(0);
-  secondes_prevues.store(soft);
-  secondes_max.store(hard);
+  long long ms_prevue = pour_ce_coup && prevue > 0 ? prevue : 0;
+  long long ms_max = pour_ce_coup && max > 0 ? max : 0;
+  if (t.relance_attendue) {
+    soft = t.relance[0];
+    hard = t.relance[1];
+    ms_prevue = t.relance[2];
+    ms_max = t.relance[3];
+    t.relance_attendue = false;
+  }
   if (!t.fil.joinable()) {
     try {
       t.fil = std::thread(boucle, &t);
@@ -155,15 +180,27 @@ int lance_chrono(int soft, int hard) {
   if (++t.id == 0) t.id = 1;  // 0 means no timer
   id_chrono.store(t.id);
   t.actif = true;
-  t.debut = Horloge::now();
-  t.decalage = Horloge::duration::zero();
-  t.secondes_livrees = 0;
-  t.ms_prevue = pour_ce_coup && prevue > 0 ? prevue : 0;
-  t.ms_max = pour_ce_coup && max > 0 ? max : 0;
-  t.prevue_levee = false;
-  t.max_levee = false;
+  // Under the lock, so that no tick of the previous timer lands in between.
+  arme(t, soft, hard, ms_prevue, ms_max);
   t.reveil.notify_all();
   return 0;
+}
+
+void relance_chrono(int soft, int hard, int soft_ms, int hard_ms) {
+  Minuterie& t = minuterie();
+  {
+    std::lock_guard<std::mutex> verrou(t.m);
+    if (!t.actif) {
+      t.relance_attendue = true;
+      t.relance[0] = soft;
+      t.relance[1] = hard;
+      t.relance[2] = soft_ms > 0 ? soft_ms : 0;
+      t.relance[3] = hard_ms > 0 ? hard_ms : 0;
+      return;
+    }
+    arme(t, soft, hard, soft_ms > 0 ? soft_ms : 0, hard_ms > 0 ? hard_ms : 0);
+  }
+  t.reveil.notify_all();
 }
 
 void arrete_chrono() {

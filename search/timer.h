@@ -61,6 +61,13 @@ int arret_iteration(int delta, int d, const ETAT_ITERATION* etat);
 // with those of the first root move. 0 is no limit.
 void prevoit_limites_ms(int soft_ms, int hard_ms, int soft_s, int hard_s);
 
+// A pondering search becomes the move's search ("ponderhit"): the running
+// timer takes these limits (seconds, and milliseconds with 0 for none),
+// counted from now. Before the search has started its timer, that start
+// takes them in place of its own; prevoit_limites_ms drops them, so they
+// never reach a later search. Any thread.
+void relance_chrono(int soft, int hard, int soft_ms, int hard_ms);
+
 // Test hook. In manual mode the timer's thread delivers nothing: the test
 // moves the running timer's clock with avance_chrono_ms, which delivers the
 // ticks and the millisecond limits falling due, on the calling thread.
