@@ -197,8 +197,8 @@ void commande_go(const std::string& args) {
   if (p.mat > 0) profondeur = std::min(profondeur, borne(2 * p.mat + 1, 1, PROFONDEUR_MAX));
   echiquier.SetProfondeur(int(profondeur) + ECART_PROFONDEUR);
   // A search that went on from the last one would start at its depth, past
-  // the one asked for.
-  if (p.profondeur > 0 || p.mat > 0) echiquier.coup_attendu = 0;
+  // the one asked for, and spend its nodes there.
+  if (p.profondeur > 0 || p.mat > 0 || p.noeuds > 0) echiquier.coup_attendu = 0;
   limite_noeuds = p.noeuds > 0 ? std::uint32_t(borne(p.noeuds, 1, limite_noeuds_session)) : limite_noeuds_session;
 
   if (p.anticipe) {

@@ -9,6 +9,9 @@ jobs=$(nproc)
 run_suite() {  # build dir, extra cmake arguments...
   build=$1; shift
   cmake -S "$root" -B "$build" "$@" >/dev/null
+  # The UCI client library the tests drive the engine with, in the build tree.
+  [ -f "$build/node-uci/node_modules/node-uci/package.json" ] ||
+    npm install --prefix "$build/node-uci" --no-audit --no-fund --loglevel=error node-uci@1.3.4
   cmake --build "$build" -j"$jobs"
   (cd "$build" && ctest --output-on-failure -j"$jobs")
 }
