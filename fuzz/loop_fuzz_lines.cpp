@@ -1,10 +1,12 @@
 // The command loop on arbitrary input: several lines a run, commands, moves
 // and edit-mode lines alike, read from memory as the program reads stdin,
-// protocol 2's words included. Searches (for a move, pondering, analysis)
+// protocol 2's words included, and UCI sessions (an input whose first line
+// is "uci"). Searches (for a move, pondering, analysis)
 // stop at a small node count, so that a "ping" waiting for a move, or a
 // search with a clock of days, ends soon. File commands (and the tablebase
 // folder of "egtpath") read only the scratch folder the run works in, its
-// subfolder included: names that lead out of it are passed over.
+// subfolder included: names that lead out of it are passed over (UCI's
+// GaviotaTbPath alike).
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "board/search_flags.h"
 #include "files_fuzz_support.h"
@@ -21,6 +24,8 @@
 #include "frontend/engine.h"
 #include "frontend/messages.h"
 #include "frontend/protocol2.h"
+#include "frontend/session_protocol.h"
+#include "frontend/uci_words.h"
 #include "frontend/time_control.h"
 #include "search/hash_tables.h"
 #include "search/node_search.h"
@@ -83,6 +88,19 @@ bool nom_hors_dossier(const std::uint8_t* data, std::size_t size) {
       while (!nom.empty() && (nom.back() == ' ' || nom.back() == '\t')) nom.pop_back();
       if (!nom.empty() && !dans_dossier(nom)) return true;
     }
+    // UCI's "setoption name GaviotaTbPath value <folder>": whatever follows
+    // any "value" of a line naming the option, as the option reads it.
+    std::string minuscule = ligne;
+    for (char& c : minuscule)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (minuscule.find("gaviotatbpath") != std::string::npos) {
+      const std::vector<MotUci> mots = mots_uci(ligne);
+      for (std::size_t k = 0; k + 1 < mots.size(); ++k) {
+        if (!egal_sans_casse(mots[k].texte, "value")) continue;
+        const std::string valeur = ligne.substr(mots[k + 1].debut, mots.back().fin - mots[k + 1].debut);
+        if (valeur != "<empty>" && !dans_dossier(valeur)) return true;
+      }
+    }
     debut = fin + 1;
   }
   return false;
@@ -130,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::FILE* f = fichier_memoire(data, size);
   if (f == nullptr) return 0;
-  verifie(boucle_commandes(f) == 0, "the loop ended with another code");
+  verifie(boucle_programme(f) == 0, "the loop ended with another code");
   std::fclose(f);
   flux_entree = stdin;
   verifie(recherche_active.load() == 0, "a search was left running");
