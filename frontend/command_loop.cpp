@@ -306,6 +306,14 @@ int boucle_commandes(std::FILE* in) {
 }
 
 void lance_recherche() {
+  // A thread that has announced its move is only finishing or pondering: a
+  // "GO" sent on seeing the move waits for it instead of being dropped.
+  bool annonce;
+  {
+    std::lock_guard<std::mutex> verrou(section_variante);
+    annonce = coup_annonce.load() != 0;
+  }
+  if (annonce && recherche_active.load() != 0) arrete_recherche();
   // Analysis mode never searches for a move to play.
   if (recherche_active.load() != 0 || echiquier.partie_finie || mode_analyse.load() != 0) return;
   mode_force = 0;

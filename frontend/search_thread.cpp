@@ -110,9 +110,14 @@ void thread_recherche(Coup* p) {
       dort_ms(prevu > 0 && prevu < PAUSE_LIVRE_MS ? prevu : PAUSE_LIVRE_MS);
     }
   }
-  if (code != CODE_ABANDON) repond("move %s\n", texte);
-  if (code != 0) affiche_message(code, texte);
-  coup_annonce.store(1);
+  {
+    // The loop reads coup_annonce under the same lock: once the interface
+    // has seen the move, the loop knows the search is over.
+    std::lock_guard<std::mutex> verrou(section_variante);
+    if (code != CODE_ABANDON) repond("move %s\n", texte);
+    if (code != 0) affiche_message(code, texte);
+    coup_annonce.store(1);
+  }
   if (mode_anticipation.load() != 0) {
     dort_ms(100);
     // Lowered before arret_demande is read: a stop that comes at any moment

@@ -125,7 +125,8 @@ TEST(SearchMoves, PseudoLegalListAndLegalityTestGiveTheLegalMoves) {
   for (const char* fen : positions) {
     CEchiquier& b = position(fen);
     const EMPILAGE e = racine(b);
-    const auto a = legaux_recherche(e, b.trait, 0), p = legaux_plateau(b);
+    // A FEN's en passant square: the board replays the double step.
+    const auto a = legaux_recherche(e, b.trait, Coup(e.dernier_coup_joue) & 0xFFFF), p = legaux_plateau(b);
     std::string diff;
     for (Coup m : a)
       if (!p.count(m)) diff += " +" + coup_texte(m);
