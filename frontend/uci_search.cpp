@@ -39,6 +39,8 @@ constexpr std::uint32_t SANS_LIMITE_NOEUDS = 0xFFFFFFFFu;
 // "ponderhit"): the thread waits while this is 1.
 std::atomic<int> attente_feu{0};
 std::atomic<Coup> annonce{0};
+// 1 once the running search has written its bestmove.
+std::atomic<int> bestmove_dit{1};
 
 // The search the thread runs, set by the loop before it starts.
 struct RechercheUci {
@@ -176,6 +178,14 @@ LimitesUci limites_horloge(long long temps_ms, long long increment_ms, long long
 }
 
 void commande_go(const std::string& args) {
+  // A thread that has given its bestmove is only returning: a "go" sent on
+  // seeing it waits for that instead of being refused.
+  bool dit;
+  {
+    std::lock_guard<std::mutex> verrou(section_variante);
+    dit = bestmove_dit.load() != 0;
+  }
+  if (dit && recherche_active.load() != 0) arrete_recherche();
   if (recherche_active.load() != 0) {
     repond("info string go: a search is running\n");
     return;
@@ -223,6 +233,7 @@ void commande_go(const std::string& args) {
   anticipation = p.anticipe;
   attente_feu.store(p.infini || p.anticipe ? 1 : 0);
   stop_recherche.store(0);
+  bestmove_dit.store(0);
   lance_fil_recherche();
 }
 
@@ -288,12 +299,15 @@ void thread_uci(Coup* resultat) {
   annonce.store(coup);
   char texte[TAILLE_TEXTE_COUP], texte_suivant[TAILLE_TEXTE_COUP];
   coup_pur(coup, texte);
+  // The loop reads bestmove_dit under the same lock (see commande_go).
+  std::lock_guard<std::mutex> verrou(section_variante);
   if (suivant != 0) {
     coup_pur(suivant, texte_suivant);
     repond("bestmove %s ponder %s\n", texte, texte_suivant);
   } else {
     repond("bestmove %s\n", texte);
   }
+  bestmove_dit.store(1);
 }
 
 std::string texte_score(int v) {
