@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -284,8 +285,18 @@ void thread_uci(Coup* resultat) {
     for (Coup* c = echiquier.liste_coups; *c != 0; ++c)
       if (!dans(recherche.coups_cherches, *c)) *c |= COUP_ILLEGAL;
   }
+  const auto debut = std::chrono::steady_clock::now();
   const Coup trouve = Coup(echiquier.Analyse());
   *resultat = trouve;
+  // The totals of the search, the part of an iteration after its last line
+  // included (a book move searched nothing).
+  const unsigned n = noeuds.load();
+  if (n > 0) {
+    const auto duree = std::chrono::steady_clock::now() - debut;
+    const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(duree).count());
+    repond("info nodes %u nps %llu time %ld hashfull %d tbhits %u\n", n, 1000ULL * n / std::max(ms, 1L), ms,
+           remplissage_table(), sondages_tables);
+  }
   if (restreinte) {
     std::lock_guard<std::mutex> verrou(section_variante);
     std::memcpy(echiquier.liste_coups, liste, sizeof liste);
