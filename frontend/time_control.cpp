@@ -16,6 +16,15 @@ int temps_restant = 0;
 int increment_ms = 0;
 int centiemes_restants = 0;
 
+void remet_controle_temps() {
+  coups_controle = 6;
+  temps_controle = 60;
+  increment_temps = 0;
+  temps_restant = 0;
+  increment_ms = 0;
+  centiemes_restants = 0;
+}
+
 namespace {
 
 // Later in the game a move gets a smaller share of the base time.

@@ -11,6 +11,9 @@ extern int temps_restant;    // the engine's clock, seconds
 extern int increment_ms;        // the increment as written, milliseconds ("0.1": 100)
 extern int centiemes_restants;  // the clock as "TIME" sent it; 0 while none came
 
+// Puts the control back as it is at start-up: 6 moves a minute, no clock.
+void remet_controle_temps();
+
 struct LimitesTemps {
   int prevu;  // soft limit, seconds
   int max;    // hard limit, seconds

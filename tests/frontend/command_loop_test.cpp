@@ -93,12 +93,7 @@ class Boucle : public ::testing::Test {
     mode_force = 0;
     affiche_reflexion.store(0);
     mode_anticipation.store(0);
-    coups_controle = 6;
-    temps_controle = 60;
-    increment_temps = 0;
-    temps_restant = 0;
-    increment_ms = 0;
-    centiemes_restants = 0;
+    remet_controle_temps();
   }
   void TearDown() override {
     arrete_recherche();

@@ -116,12 +116,7 @@ class LimitesDuCoup : public ::testing::Test {
   }
   void TearDown() override { remet(); }
   static void remet() {
-    coups_controle = 6;
-    temps_controle = 60;
-    increment_temps = 0;
-    temps_restant = 0;
-    increment_ms = 0;
-    centiemes_restants = 0;
+    remet_controle_temps();
     prevoit_limites_ms(0, 0, 0, 0);
   }
   static void envoie(const std::string& text) {

@@ -39,12 +39,9 @@ class BoucleRecherche : public ::testing::Test {
     mode_force = 0;
     affiche_reflexion.store(0);
     mode_anticipation.store(0);
+    remet_controle_temps();
     coups_controle = 40;
     temps_controle = 300;
-    increment_temps = 0;
-    temps_restant = 0;
-    increment_ms = 0;
-    centiemes_restants = 0;
   }
   void TearDown() override {
     arrete_recherche();

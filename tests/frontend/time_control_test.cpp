@@ -98,12 +98,7 @@ class CalculeTemps : public ::testing::Test {
     echiquier.Coup1();
   }
   void TearDown() override {
-    coups_controle = 6;
-    temps_controle = 60;
-    increment_temps = 0;
-    temps_restant = 0;
-    increment_ms = 0;
-    centiemes_restants = 0;
+    remet_controle_temps();
   }
 };
 
