@@ -153,6 +153,22 @@ TEST(UciSession, PositionsWithMovesAndTheGoForms) {
   }
 }
 
+// A client sends the next "go" as soon as it reads "bestmove", while the
+// search thread may still be returning: that "go" is searched, not refused.
+TEST(UciSession, GoRightAfterBestmoveIsSearched) {
+  TempDir dir;
+  SessionUci s(dir.path());
+  ASSERT_TRUE(s.ouvre());
+  s.envoie("position startpos moves e2e4");
+  for (int i = 0; i < 50; ++i) {
+    s.envoie("go depth 1");
+    std::string coup;
+    std::vector<std::string> lignes;
+    ASSERT_TRUE(s.meilleur(&coup, &lignes)) << i;
+    for (const std::string& l : lignes) EXPECT_EQ(l.rfind("info string", 0), std::string::npos) << i << ": " << l;
+  }
+}
+
 // "searchmoves" keeps the search to the moves named; those that are no legal
 // move are reported and passed over.
 TEST(UciSession, SearchmovesRestrictsTheRoot) {
