@@ -175,6 +175,11 @@ int CEchiquier::RecalculePosition(int side) {
   partie_finie = 0;
   indice_courant = -1;
   essais_livre = 10;
+  // A set-up is a new game: no prediction of the old one may be taken for a
+  // pondering hit.
+  dernier_coup = 0;
+  coup_attendu = 0;
+  reponse_prevue = 0;
   partie_jouee.Raz();
   depart_standard = 0;
   if (fen_depart == nullptr) fen_depart = new char[TAILLE_FEN];

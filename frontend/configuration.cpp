@@ -10,6 +10,7 @@
 #include "frontend/messages.h"
 #include "frontend/numbers.h"
 #include "notation/text_lines.h"
+#include "search/hash_tables.h"
 #include "tablebase/tablebase.h"
 
 char repertoire_tablebases[TAILLE_REPERTOIRE] = "";
@@ -35,6 +36,25 @@ int exposant_table(int n) {
   if (n < 13) return 13;
   if (n > 23) return 23;
   return n;
+}
+
+namespace {
+
+long long octets_tables(int n) {
+  const long long entrees = 1LL << n;
+  return entrees * static_cast<long long>(sizeof(S_ENTREE_HASH)) +
+         (entrees / 8) * static_cast<long long>(sizeof(S_ENTREE_PIONS));
+}
+
+}  // namespace
+
+int megaoctets_tables(int n) { return int((octets_tables(n) + (1LL << 20) - 1) >> 20); }
+
+int exposant_megaoctets(long long megaoctets) {
+  const int bas = exposant_table(1);
+  for (int n = exposant_table(99); n > bas; --n)
+    if (octets_tables(n) <= (megaoctets << 20)) return n;
+  return bas;
 }
 
 bool fixe_repertoire(char* directory, const char* value, std::size_t length) {

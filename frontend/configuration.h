@@ -20,6 +20,12 @@ constexpr const char* NOM_CONFIGURATION = "tavorix.cfg";
 // above 23 is taken as 23.
 int exposant_table(int n);
 
+// Megabytes of the tables (transposition table and pawn cache) at 2^n
+// entries, rounded up; and the largest n within exposant_table's limits
+// whose tables fit in that many megabytes ("memory", "Hash").
+int megaoctets_tables(int n);
+int exposant_megaoctets(long long megaoctets);
+
 // Sets directory (TAILLE_REPERTOIRE bytes) to the `length` characters at
 // value; a value that does not fit is refused and directory kept. Returns
 // whether it was taken.

@@ -193,19 +193,6 @@ void sur_sd(const char* line, const char* args) {
   profondeur_sd = n;
 }
 
-// The largest table, with the pawn cache that goes with it, in N megabytes.
-int exposant_memoire(int megaoctets) {
-  const long long budget = static_cast<long long>(megaoctets) << 20;
-  const int bas = exposant_table(1);
-  for (int n = exposant_table(INT_MAX); n > bas; --n) {
-    const long long entrees = 1LL << n;
-    const long long octets = entrees * static_cast<long long>(sizeof(S_ENTREE_HASH)) +
-                             (entrees / 8) * static_cast<long long>(sizeof(S_ENTREE_PIONS));
-    if (octets <= budget) return n;
-  }
-  return bas;
-}
-
 void sur_memory(const char* line, const char* args) {
   int n = 0;
   if (!nombre_seul(args, &n) || n < 1) {
@@ -213,7 +200,7 @@ void sur_memory(const char* line, const char* args) {
     return;
   }
   arrete_recherche();
-  if (echiquier.AlloueHashTable(exposant_memoire(n)) < 0) repond("Error (out of memory): %s\n", line);
+  if (echiquier.AlloueHashTable(exposant_megaoctets(n)) < 0) repond("Error (out of memory): %s\n", line);
 }
 
 // "egtpath gaviota <folder>": the folder as written, case kept.

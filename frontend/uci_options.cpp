@@ -21,12 +21,6 @@ constexpr int MARGE_MAX_MS = 5000;
 // How UCI writes an empty string option.
 const char* const CHAINE_VIDE = "<empty>";
 
-long long octets_tables(int n) {
-  const long long entrees = 1LL << n;
-  return entrees * static_cast<long long>(sizeof(S_ENTREE_HASH)) +
-         (entrees / 8) * static_cast<long long>(sizeof(S_ENTREE_PIONS));
-}
-
 int exposant_courant() {
   if (nb_entrees_hash == 0) return exposant_table(0);
   int n = 0;
@@ -99,15 +93,6 @@ void fixe_marge(const std::string& nom, const std::string& valeur) {
 }
 
 }  // namespace
-
-int megaoctets_tables(int n) { return int((octets_tables(n) + (1LL << 20) - 1) >> 20); }
-
-int exposant_megaoctets(long long megaoctets) {
-  const int bas = exposant_table(1);
-  for (int n = exposant_table(99); n > bas; --n)
-    if (octets_tables(n) <= (megaoctets << 20)) return n;
-  return bas;
-}
 
 void annonce_options() {
   repond("option name Hash type spin default %d min 1 max %d\n", megaoctets_tables(exposant_courant()),

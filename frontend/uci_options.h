@@ -13,12 +13,6 @@ struct OptionsUci {
 };
 extern OptionsUci options_uci;
 
-// Megabytes of the tables (transposition table and pawn cache) at 2^n
-// entries, rounded up; and the largest n within the configuration's limits
-// whose tables fit in that many megabytes.
-int megaoctets_tables(int n);
-int exposant_megaoctets(long long megaoctets);
-
 // The "option name ..." lines, defaults as they stand.
 void annonce_options();
 

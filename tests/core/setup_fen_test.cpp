@@ -299,3 +299,17 @@ TEST(SetupFen, LongestTextFits) {
 }
 
 }  // namespace
+
+// A set-up is a new game: the old game's prediction is forgotten, so its
+// next move can never be taken for a pondering hit.
+TEST(SetupFen, SetUpForgetsThePrediction) {
+  CEchiquier e;
+  e.Coup1();
+  e.coup_attendu = fait_coup(12, 28);
+  e.reponse_prevue = fait_coup(52, 36);
+  ASSERT_EQ(e.LitForsythe("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"), 0);
+  EXPECT_EQ(e.coup_attendu, 0u);
+  EXPECT_EQ(e.reponse_prevue, 0u);
+  ASSERT_EQ(e.Joue(fait_coup(12, 28)), 0);
+  EXPECT_EQ(e.CoupPrevu(), 0);
+}

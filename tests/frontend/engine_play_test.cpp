@@ -142,9 +142,12 @@ TEST(EnginePlay, PonderingThenThePredictedReply) {
   ASSERT_FALSE(coup.empty());
   Arbitre a;
   ASSERT_EQ(a.joue(coup), 0) << coup;
-  // Pondering shows its own thinking lines.
-  EXPECT_TRUE(m.attend(est_reflexion, 60s)) << "no thinking line while pondering";
+  // Pondering shows its own thinking lines, when the search left a line to
+  // ponder on (a search stopped during a re-search may leave its move alone).
   std::string reponse = reponse_predite(derniere);
+  if (!reponse.empty()) {
+    EXPECT_TRUE(m.attend(est_reflexion, 60s)) << "no thinking line while pondering";
+  }
   if (reponse.empty() || a.joue(reponse) != 0) {
     reponse = a.un_coup(0);
     ASSERT_EQ(a.joue(reponse), 0);

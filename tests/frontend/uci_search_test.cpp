@@ -9,6 +9,7 @@
 
 #include "board/search_flags.h"
 #include "frontend/command_loop.h"
+#include "frontend/configuration.h"
 #include "frontend/engine.h"
 #include "frontend/messages.h"
 #include "frontend/search_thread.h"
