@@ -2,10 +2,10 @@
 // the protocol the first line asks for.
 #include <cstdio>
 
-#include "frontend/command_loop.h"
-#include "frontend/configuration.h"
-#include "frontend/engine.h"
-#include "frontend/search_thread.h"
+#include "frontend/xboard/command_loop.h"
+#include "frontend/shared/configuration.h"
+#include "frontend/shared/engine.h"
+#include "frontend/xboard/search_thread.h"
 #include "frontend/session_protocol.h"
 #include "tablebase/tablebase.h"
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "frontend/command_loop.h"
-#include "frontend/uci_loop.h"
+#include "frontend/xboard/command_loop.h"
+#include "frontend/uci/uci_loop.h"
 
 namespace {
 

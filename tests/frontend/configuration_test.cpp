@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/configuration.h"
-#include "frontend/engine.h"
-#include "frontend/messages.h"
+#include "frontend/shared/configuration.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/messages.h"
 #include "search/hash_tables.h"
 #include "frontend/temp_dir.h"
 

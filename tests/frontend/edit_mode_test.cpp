@@ -1,5 +1,5 @@
 // Edit mode (mode_edition, vide_case).
-#include "frontend/edit_mode.h"
+#include "frontend/xboard/edit_mode.h"
 
 #include <cstdio>
 #include <cstring>

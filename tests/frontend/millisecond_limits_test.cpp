@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/command_loop.h"
-#include "frontend/engine.h"
-#include "frontend/time_control.h"
+#include "frontend/xboard/command_loop.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/time_control.h"
 #include "search/timer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/echiquier.h"
-#include "frontend/engine.h"
+#include "frontend/shared/engine.h"
 #include "notation/move_text.h"
 
 namespace {

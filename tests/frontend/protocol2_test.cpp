@@ -13,7 +13,7 @@
 
 #include "board/echiquier.h"
 #include "frontend/engine_process.h"
-#include "frontend/protocol2.h"
+#include "frontend/xboard/protocol2.h"
 #include "frontend/temp_dir.h"
 
 using namespace std::chrono_literals;

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "board/search_flags.h"
-#include "frontend/command_loop.h"
-#include "frontend/engine.h"
-#include "frontend/messages.h"
-#include "frontend/search_thread.h"
-#include "frontend/time_control.h"
+#include "frontend/xboard/command_loop.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/messages.h"
+#include "frontend/xboard/search_thread.h"
+#include "frontend/shared/time_control.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "board/search_flags.h"
-#include "frontend/engine.h"
-#include "frontend/time_control.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/time_control.h"
 #include "notation/move_text.h"
 
 namespace {

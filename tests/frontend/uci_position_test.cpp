@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/echiquier.h"
-#include "frontend/uci_position.h"
+#include "frontend/uci/uci_position.h"
 #include "support/board_fixtures.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "board/echiquier.h"
 #include "frontend/engine_process.h"
-#include "frontend/uci_position.h"
+#include "frontend/uci/uci_position.h"
 
 // One "info" line read into its fields; `lu` is false when a field is missing.
 struct InfoUci {

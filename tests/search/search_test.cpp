@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "frontend/platform.h"
-#include "frontend/search_thread.h"
+#include "frontend/shared/platform.h"
+#include "frontend/xboard/search_thread.h"
 #include "search/driver.h"
 #include "search/node_search.h"
 #include "search/shared_state.h"

@@ -1,6 +1,6 @@
 // The UCI front end's searches: "go" read into limits, the search thread's
 // body, its info lines and "bestmove", "stop" and "ponderhit".
-#include "frontend/uci_search.h"
+#include "frontend/uci/uci_search.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,13 +12,13 @@
 #include "board/move_generator.h"
 #include "board/pseudo_random.h"
 #include "board/search_flags.h"
-#include "frontend/engine.h"
-#include "frontend/messages.h"
-#include "frontend/numbers.h"
-#include "frontend/time_control.h"
-#include "frontend/uci_options.h"
-#include "frontend/uci_position.h"
-#include "frontend/uci_words.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/messages.h"
+#include "frontend/shared/numbers.h"
+#include "frontend/shared/time_control.h"
+#include "frontend/uci/uci_options.h"
+#include "frontend/uci/uci_position.h"
+#include "frontend/uci/uci_words.h"
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
 #include "search/node_search.h"

@@ -1,9 +1,9 @@
 // Replies on standard output, each flushed at once.
-#include "frontend/messages.h"
+#include "frontend/shared/messages.h"
 
 #include <cstdarg>
 
-#include "frontend/engine.h"
+#include "frontend/shared/engine.h"
 
 std::FILE* flux_sortie = stdout;
 

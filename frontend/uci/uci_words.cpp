@@ -1,4 +1,4 @@
-#include "frontend/uci_words.h"
+#include "frontend/uci/uci_words.h"
 
 #include <climits>
 

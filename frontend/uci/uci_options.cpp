@@ -1,15 +1,15 @@
 // The UCI options: their announcement and "setoption".
-#include "frontend/uci_options.h"
+#include "frontend/uci/uci_options.h"
 
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "frontend/configuration.h"
-#include "frontend/engine.h"
-#include "frontend/messages.h"
-#include "frontend/uci_search.h"
-#include "frontend/uci_words.h"
+#include "frontend/shared/configuration.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/messages.h"
+#include "frontend/uci/uci_search.h"
+#include "frontend/uci/uci_words.h"
 #include "search/hash_tables.h"
 #include "tablebase/tablebase.h"
 

@@ -1,14 +1,14 @@
 // Configuration file "tavorix.cfg", command line and banner.
-#include "frontend/configuration.h"
+#include "frontend/shared/configuration.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "board/search_flags.h"
-#include "frontend/engine.h"
-#include "frontend/messages.h"
-#include "frontend/numbers.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/messages.h"
+#include "frontend/shared/numbers.h"
 #include "notation/text_lines.h"
 #include "search/hash_tables.h"
 #include "tablebase/tablebase.h"

@@ -1,17 +1,17 @@
 // The UCI command loop.
-#include "frontend/uci_loop.h"
+#include "frontend/uci/uci_loop.h"
 
 #include <vector>
 
 #include "board/search_flags.h"
-#include "frontend/configuration.h"
-#include "frontend/engine.h"
-#include "frontend/input_lines.h"
-#include "frontend/messages.h"
-#include "frontend/uci_options.h"
-#include "frontend/uci_position.h"
-#include "frontend/uci_search.h"
-#include "frontend/uci_words.h"
+#include "frontend/shared/configuration.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/input_lines.h"
+#include "frontend/shared/messages.h"
+#include "frontend/uci/uci_options.h"
+#include "frontend/uci/uci_position.h"
+#include "frontend/uci/uci_search.h"
+#include "frontend/uci/uci_words.h"
 #include "search/driver.h"
 #include "search/hash_tables.h"
 #include "search/node_search.h"

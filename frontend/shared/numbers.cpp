@@ -1,5 +1,5 @@
 // Decimal numbers in command and configuration text.
-#include "frontend/numbers.h"
+#include "frontend/shared/numbers.h"
 
 #include <climits>
 

@@ -1,13 +1,13 @@
 // The "position" command of the UCI front end: the start (the initial
 // position or a FEN text, checked field by field), then the moves, all on
 // the board or none.
-#include "frontend/uci_position.h"
+#include "frontend/uci/uci_position.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "frontend/uci_words.h"
+#include "frontend/uci/uci_words.h"
 #include "notation/board_snapshot.h"
 #include "notation/move_text.h"
 

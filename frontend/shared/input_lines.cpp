@@ -1,10 +1,10 @@
-#include "frontend/input_lines.h"
+#include "frontend/shared/input_lines.h"
 
 #include <array>
 #include <cstring>
 #include <string_view>
 
-#include "frontend/protocol2.h"
+#include "frontend/xboard/protocol2.h"
 
 namespace {
 

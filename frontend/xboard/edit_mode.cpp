@@ -1,9 +1,9 @@
 // Edit mode.
-#include "frontend/edit_mode.h"
+#include "frontend/xboard/edit_mode.h"
 
 #include <cstring>
 
-#include "frontend/input_lines.h"
+#include "frontend/shared/input_lines.h"
 #include "notation/board_snapshot.h"
 #include "notation/move_text.h"
 #include "notation/position_file.h"

@@ -1,5 +1,5 @@
 // Threads and sleeping over POSIX.
-#include "frontend/platform.h"
+#include "frontend/shared/platform.h"
 
 #include <chrono>
 #include <climits>

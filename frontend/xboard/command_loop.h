@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "board/types.h"
-#include "frontend/input_lines.h"
+#include "frontend/shared/input_lines.h"
 
 // A protocol line: at most 63 characters and the terminator.
 constexpr int TAILLE_LIGNE = int(LONGUEUR_COMMANDE) + 1;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/command_loop.h"
+#include "frontend/xboard/command_loop.h"
 
 // Acts on one UCI line; LIGNE_QUITTE for "quit".
 SuiteLigne traite_ligne_uci(const std::string& line);

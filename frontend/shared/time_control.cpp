@@ -1,12 +1,12 @@
 // Time for the coming move from the time control and the engine's clock.
-#include "frontend/time_control.h"
+#include "frontend/shared/time_control.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "frontend/engine.h"
-#include "frontend/numbers.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/numbers.h"
 #include "search/timer.h"
 
 int coups_controle = 6;

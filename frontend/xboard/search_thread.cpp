@@ -1,5 +1,5 @@
 // The search thread's body.
-#include "frontend/search_thread.h"
+#include "frontend/xboard/search_thread.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -7,10 +7,10 @@
 
 #include "board/pseudo_random.h"
 #include "board/search_flags.h"
-#include "frontend/engine.h"
-#include "frontend/messages.h"
-#include "frontend/platform.h"
-#include "frontend/protocol2.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/messages.h"
+#include "frontend/shared/platform.h"
+#include "frontend/xboard/protocol2.h"
 #include "notation/move_text.h"
 #include "search/driver.h"
 #include "search/shared_state.h"

@@ -1,19 +1,19 @@
 // The command loop: protocol lines from the interface, the opponent's moves,
 // and the start and stop of the search thread.
-#include "frontend/command_loop.h"
+#include "frontend/xboard/command_loop.h"
 
 #include <atomic>
 #include <cstring>
 
 #include "board/search_flags.h"
-#include "frontend/edit_mode.h"
-#include "frontend/engine.h"
-#include "frontend/messages.h"
-#include "frontend/numbers.h"
-#include "frontend/platform.h"
-#include "frontend/protocol2.h"
-#include "frontend/search_thread.h"
-#include "frontend/time_control.h"
+#include "frontend/xboard/edit_mode.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/messages.h"
+#include "frontend/shared/numbers.h"
+#include "frontend/shared/platform.h"
+#include "frontend/xboard/protocol2.h"
+#include "frontend/xboard/search_thread.h"
+#include "frontend/shared/time_control.h"
 #include "notation/game_files.h"
 #include "notation/move_text.h"
 #include "notation/position_file.h"

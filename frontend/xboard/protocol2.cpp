@@ -1,5 +1,5 @@
 // Protocol 2 of the chess interfaces: the words that "protover 2" opens.
-#include "frontend/protocol2.h"
+#include "frontend/xboard/protocol2.h"
 
 #include <chrono>
 #include <climits>
@@ -10,13 +10,13 @@
 #include <strings.h>
 
 #include "board/search_flags.h"
-#include "frontend/command_loop.h"
-#include "frontend/configuration.h"
-#include "frontend/engine.h"
-#include "frontend/messages.h"
-#include "frontend/numbers.h"
-#include "frontend/platform.h"
-#include "frontend/search_thread.h"
+#include "frontend/xboard/command_loop.h"
+#include "frontend/shared/configuration.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/messages.h"
+#include "frontend/shared/numbers.h"
+#include "frontend/shared/platform.h"
+#include "frontend/xboard/search_thread.h"
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
 #include "search/shared_state.h"

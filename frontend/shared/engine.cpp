@@ -1,4 +1,4 @@
 // The one board of the run.
-#include "frontend/engine.h"
+#include "frontend/shared/engine.h"
 
 CEchiquier echiquier;
