@@ -16,8 +16,8 @@
 #include "book/book_sources.h"
 #include "book/book_support.h"
 #include "book/opening_book.h"
-#include "frontend/temp_dir.h"
 #include "notation/move_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "board/pseudo_random.h"
 #include "book/book_support.h"
 #include "book/opening_book.h"
-#include "frontend/temp_dir.h"
 #include "notation/move_text.h"
+#include "support/temp_dir.h"
 
 using test_livre::Position;
 using test_livre::record;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/temp_dir.h"
-#include "frontend/uci_session.h"
+#include "support/temp_dir.h"
+#include "support/uci_session.h"
 
 namespace {
 

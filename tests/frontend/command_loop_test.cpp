@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "board/search_flags.h"
-#include "frontend/xboard/command_loop.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/platform.h"
-#include "frontend/temp_dir.h"
 #include "frontend/shared/time_control.h"
+#include "frontend/xboard/command_loop.h"
 #include "notation/position_file.h"
 #include "search/hash_tables.h"
+#include "support/temp_dir.h"
 
 namespace {
 

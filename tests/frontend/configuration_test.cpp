@@ -11,7 +11,7 @@
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "search/hash_tables.h"
-#include "frontend/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 using namespace fichiers_test;
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace std::string_literals;
 

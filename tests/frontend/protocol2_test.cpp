@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "board/echiquier.h"
-#include "frontend/engine_process.h"
 #include "frontend/xboard/protocol2.h"
-#include "frontend/temp_dir.h"
+#include "support/engine_process.h"
+#include "support/temp_dir.h"
 
 using namespace std::chrono_literals;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/engine_process.h"
-#include "frontend/temp_dir.h"
-#include "frontend/uci_session.h"
+#include "support/engine_process.h"
+#include "support/temp_dir.h"
+#include "support/uci_session.h"
 
 using namespace std::chrono_literals;
 

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "files_test_support.h"
 #include "notation/game_files.h"
+#include "support/files_test_support.h"
 
 using namespace fichiers_test;
 

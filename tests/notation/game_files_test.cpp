@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files_test_support.h"
 #include "search/hash_tables.h"
+#include "support/files_test_support.h"
 
 using namespace fichiers_test;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "board/echiquier.h"
-#include "frontend/engine_process.h"
 #include "frontend/uci/uci_position.h"
+#include "support/engine_process.h"
 
 // One "info" line read into its fields; `lu` is false when a field is missing.
 struct InfoUci {

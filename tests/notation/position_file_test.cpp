@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files_test_support.h"
+#include "support/files_test_support.h"
 
 using namespace fichiers_test;
 
