@@ -171,6 +171,7 @@ int recherche_iterative(int side, Coup* liste, int previous, int window, int sta
   // Steps 1-3: counters, keys, book.
   noeuds.store(0);
   meilleur_score.store(0);
+  reponse_du_livre.store(0);
   profondeur_selective = 0;
   sondages_tables = 0;
   if (new_search) efface_variante();
@@ -178,6 +179,7 @@ int recherche_iterative(int side, Coup* liste, int previous, int window, int sta
   if (coup_livre(list, &racine) != 0) {
     coup_courant.store(list[0] & 0xFFFF);
     meilleur_score.store(SCORE_LIVRE);
+    reponse_du_livre.store(1);
     rend_liste();
     return 1;
   }
@@ -344,6 +346,8 @@ unsigned long CEchiquier::Analyse() {
   int depart = 3;
   int nouvelle = 1;
   int precedent = -SCORE_INFINI;
+  // A pondering search that met the book does not make this answer a book move.
+  reponse_du_livre.store(0);
   if (partie_finie) return 0xFFFFFFFFul;
 
   // A pondering hit takes the pondering search over.

@@ -14,6 +14,7 @@ std::atomic<std::uint32_t> noeuds{0};
 std::atomic<int> profondeur_courante{0};
 std::atomic<Coup> coup_courant{0};
 std::atomic<int> meilleur_score{0};
+std::atomic<int> reponse_du_livre{0};
 
 std::mutex section_variante;
 

@@ -14,6 +14,10 @@ extern std::atomic<std::uint32_t> noeuds;
 extern std::atomic<int> profondeur_courante;
 extern std::atomic<Coup> coup_courant;
 extern std::atomic<int> meilleur_score;
+// 1 when the driver's last answer came from the opening book, 0 when a
+// search (or nothing) gave it: a search may score exactly what a book move
+// is reported with, so the score cannot tell the two apart.
+extern std::atomic<int> reponse_du_livre;
 
 // Counts one node: the search thread is the only writer, so a relaxed load
 // and store is enough (no locked instruction on the hot path).

@@ -3,9 +3,14 @@
 
 #include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
+
+std::mutex section_attentes;
+std::condition_variable reveil_attentes;
 
 struct Lancement {
   void (*body)(void*);
@@ -43,3 +48,15 @@ void FilExecution::ferme() {
 }
 
 void dort_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void attend_ms_ou(int ms, bool (*fini)()) {
+  std::unique_lock<std::mutex> verrou(section_attentes);
+  reveil_attentes.wait_for(verrou, std::chrono::milliseconds(ms < 0 ? 0 : ms), fini);
+}
+
+void signale_attentes() {
+  // Taking the lock orders the change before a waiter's next test of it: a
+  // waiter between its test and its sleep cannot miss the notification.
+  { std::lock_guard<std::mutex> verrou(section_attentes); }
+  reveil_attentes.notify_all();
+}

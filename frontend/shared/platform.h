@@ -1,5 +1,5 @@
 // The few operating-system services the console program needs: a thread
-// with a stack of a given size, and sleeping.
+// with a stack of a given size, sleeping, and waits that can be cut short.
 #ifndef TAVORIX_PLATFORM_H
 #define TAVORIX_PLATFORM_H
 
@@ -27,5 +27,11 @@ class FilExecution {
 };
 
 void dort_ms(int ms);
+
+// A wait that other threads can cut short: it lasts at most `ms` and ends as
+// soon as `fini()` holds. Whoever changes what a waiter tests calls
+// signale_attentes() afterwards, so no wait outlasts its reason.
+void attend_ms_ou(int ms, bool (*fini)());
+void signale_attentes();
 
 #endif

@@ -15,6 +15,7 @@ int increment_temps = 0;
 int temps_restant = 0;
 int increment_ms = 0;
 int centiemes_restants = 0;
+std::atomic<int> horloge_recherche_ms{0};
 
 void remet_controle_temps() {
   coups_controle = 6;
@@ -23,6 +24,7 @@ void remet_controle_temps() {
   temps_restant = 0;
   increment_ms = 0;
   centiemes_restants = 0;
+  horloge_recherche_ms.store(0);
 }
 
 namespace {
@@ -184,6 +186,7 @@ void calcule_temps() {
   const int indice = echiquier.LitIndexCourant();
   const LimitesTemps l = calcule_limites(coups_controle, temps_controle, increment_temps, temps_restant, indice);
   echiquier.SetTempsLimite(l.prevu, l.max);
+  horloge_recherche_ms.store(sature(10LL * std::max(centiemes_restants, 0)));
   // Without a clock from the interface there is nothing to bound.
   if (centiemes_restants == 0) {
     prevoit_limites_ms(0, 0, 0, 0);

@@ -2,6 +2,8 @@
 #ifndef TAVORIX_TIME_CONTROL_H
 #define TAVORIX_TIME_CONTROL_H
 
+#include <atomic>
+
 // Set by "LEVEL" and "TIME".
 extern int coups_controle;   // moves per period; 0 or less: the whole game
 extern int temps_controle;   // base time of the period, seconds
@@ -10,6 +12,9 @@ extern int temps_restant;    // the engine's clock, seconds
 // Also kept, for the millisecond limits of short clocks.
 extern int increment_ms;        // the increment as written, milliseconds ("0.1": 100)
 extern int centiemes_restants;  // the clock as "TIME" sent it; 0 while none came
+// The clock in milliseconds as the search thread's last start found it, for
+// that thread to read; 0 while no "TIME" came.
+extern std::atomic<int> horloge_recherche_ms;
 
 // Puts the control back as it is at start-up: 6 moves a minute, no clock.
 void remet_controle_temps();

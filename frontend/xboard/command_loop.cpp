@@ -35,7 +35,10 @@ std::atomic<unsigned> arrets_demandes{0};
 void corps_fil(void* p) {
   corps_recherche(static_cast<Coup*>(p));
   recherche_active.store(0);
+  signale_attentes();
 }
+
+bool recherche_finie() { return recherche_active.load() == 0; }
 
 enum Suite { SUITE = 0, FAIT, QUITTE };
 
@@ -336,7 +339,9 @@ void arrete_recherche() {
   if (recherche_active.load() == 0) return;
   arret_demande.store(1);
   stop_recherche.store(1);
-  while (recherche_active.load() != 0) dort_ms(10);
+  signale_attentes();
+  // Woken by the thread's end; the bound only guards a missed signal.
+  while (recherche_active.load() != 0) attend_ms_ou(10, recherche_finie);
   arret_demande.store(0);
 }
 

@@ -149,6 +149,8 @@ bool sur_protover(const char* args) {
   return true;
 }
 
+bool coup_dit() { return recherche_active.load() == 0 || coup_annonce.load() != 0; }
+
 // Every earlier command is done once the search for the engine's own move has
 // said its move; a pondering or analysing search does not hold the answer.
 void sur_ping(const char* line, const char* args) {
@@ -157,7 +159,7 @@ void sur_ping(const char* line, const char* args) {
     argument_refuse(line);
     return;
   }
-  while (recherche_active.load() != 0 && coup_annonce.load() == 0) dort_ms(10);
+  while (!coup_dit()) attend_ms_ou(10, coup_dit);
   repond("pong %d\n", n);
 }
 

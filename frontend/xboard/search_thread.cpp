@@ -1,6 +1,7 @@
 // The search thread's body.
 #include "frontend/xboard/search_thread.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/platform.h"
+#include "frontend/shared/time_control.h"
 #include "frontend/xboard/protocol2.h"
 #include "notation/move_text.h"
 #include "search/driver.h"
@@ -21,8 +23,12 @@ namespace {
 // Three searches in a row this bad resign the game.
 constexpr int SEUIL_DESESPOIR = -4000;
 constexpr int COUPS_AVANT_ABANDON = 3;
-constexpr int SCORE_LIVRE = 1;
 constexpr int PAUSE_LIVRE_MS = 300;
+// What the pause may take of the clock at most: a tenth.
+constexpr int PART_HORLOGE_PAUSE = 10;
+constexpr int PAUSE_AVANT_ANTICIPATION_MS = 100;
+
+bool arret_leve() { return arret_demande.load() != 0; }
 
 // Protocol 2's line: the same columns, the moves in pure coordinates.
 void texte_ligne_pure(const LigneReflexion& l, char* out) {
@@ -70,6 +76,14 @@ void analyse_position(Coup* p) {
 }  // namespace
 
 std::atomic<int> coup_annonce{1};
+std::atomic<int> pause_faite_ms{0};
+
+int duree_pause_livre(int prevue_ms, int horloge_ms) {
+  int pause = PAUSE_LIVRE_MS;
+  if (prevue_ms > 0) pause = std::min(pause, prevue_ms);
+  if (horloge_ms > 0) pause = std::min(pause, horloge_ms / PART_HORLOGE_PAUSE);
+  return pause;
+}
 
 void installe_recherche() { sortie_reflexion = ligne_protocole; }
 
@@ -82,6 +96,7 @@ void thread_recherche(Coup* p) {
     return;
   }
   const unsigned long resultat = echiquier.Analyse();
+  const bool livre = reponse_du_livre.load() != 0;
   *p = Coup(resultat);
   int code;
   {
@@ -103,12 +118,11 @@ void thread_recherche(Coup* p) {
     } else {
       echiquier.coups_desesperes = 0;
     }
-    // The pause after a book move; a clock planned in milliseconds below it
-    // cannot pay for it, so there it lasts the planned time at most.
-    if (score == SCORE_LIVRE) {
-      const int prevu = limite_ms_prevue.load();
-      dort_ms(prevu > 0 && prevu < PAUSE_LIVRE_MS ? prevu : PAUSE_LIVRE_MS);
-    }
+    // The pause after a move the book gave; any stop (the loop's "?", a
+    // command that needs the board, the end of the input) ends it at once.
+    const int pause = livre ? duree_pause_livre(limite_ms_prevue.load(), horloge_recherche_ms.load()) : 0;
+    pause_faite_ms.store(pause);
+    if (pause > 0) attend_ms_ou(pause, arret_leve);
   }
   {
     // The loop reads coup_annonce under the same lock: once the interface
@@ -118,8 +132,11 @@ void thread_recherche(Coup* p) {
     if (code != 0) affiche_message(code, texte);
     coup_annonce.store(1);
   }
+  signale_attentes();
   if (mode_anticipation.load() != 0) {
-    dort_ms(100);
+    // The opponent's reply (or any stop) during this pause ends it: the
+    // engine's clock may already be running again.
+    attend_ms_ou(PAUSE_AVANT_ANTICIPATION_MS, arret_leve);
     // Lowered before arret_demande is read: a stop that comes at any moment
     // either prevents pondering or ends it at once.
     stop_recherche.store(0);

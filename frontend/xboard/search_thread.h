@@ -19,6 +19,13 @@ void installe_analyse();
 // resignation) has been said; 1 otherwise.
 extern std::atomic<int> coup_annonce;
 
+// The pause after a book move, in milliseconds: 300, but never more than a
+// move planned in milliseconds (`prevue_ms` > 0) nor a tenth of the clock
+// (`horloge_ms` > 0), either of which may be 0 for none.
+int duree_pause_livre(int prevue_ms, int horloge_ms);
+// The pause the last search thread chose after its move (0: none).
+extern std::atomic<int> pause_faite_ms;
+
 // Body of the search thread; result receives Analyse's word.
 void thread_recherche(Coup* result);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/engine_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -35,12 +36,10 @@ class ProgrammeLivre : public ::testing::Test {
                           "/make_book' -o Ombrel.bo1 --lines lignes.txt > /dev/null 2>&1";
     ASSERT_EQ(std::system(c.c_str()), 0);
   }
-  std::string execute(const std::string& entree, double* secondes = nullptr) {
+  std::string execute(const std::string& entree) {
     dir.write("entree", entree);
     const std::string c = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR "/tavorix' < entree > sortie 2> erreurs";
-    const auto debut = std::chrono::steady_clock::now();
     const int status = std::system(c.c_str());
-    if (secondes != nullptr) *secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(dir.read("erreurs"), "");
     return dir.read("sortie");
@@ -51,11 +50,20 @@ class ProgrammeLivre : public ::testing::Test {
   }
 };
 
+// The input stays open: its end would stop the pause.
 TEST_F(ProgrammeLivre, NewThenGoAnswersABookMoveAfterThePause) {
-  double secondes = 0;
-  const std::string sortie = execute("new\ngo\nquit\n", &secondes);
-  EXPECT_TRUE(sortie == "Tavorix 0.1.0\nmove e2e4\n" || sortie == "Tavorix 0.1.0\nmove d2d4\n") << sortie;
-  EXPECT_GE(secondes, 0.3);
+  Moteur m(dir.path());
+  ASSERT_TRUE(m.demarre());
+  std::string l;
+  ASSERT_TRUE(m.ligne(&l, std::chrono::seconds(60)));
+  EXPECT_EQ(l, "Tavorix 0.1.0");
+  m.envoie("new");
+  const auto debut = Moteur::Horloge::now();
+  m.envoie("go");
+  ASSERT_TRUE(m.coup(&l, std::chrono::seconds(60)));
+  EXPECT_TRUE(l == "e2e4" || l == "d2d4") << l;
+  EXPECT_GE(Moteur::Horloge::now() - debut, std::chrono::milliseconds(300));
+  m.envoie("quit");
 }
 
 TEST_F(ProgrammeLivre, AfterTenSearchesOutOfTheBookItIsNoLongerRead) {

@@ -1,23 +1,27 @@
 // The command loop and the real search thread in one process, so that the
 // thread sanitizer sees both: the board print during a search, pondering
-// stopped by the opponent's move, "?" and "quit".
+// stopped by the opponent's move, "?" and "quit", the pause after a book move.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "board/search_flags.h"
-#include "frontend/xboard/command_loop.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
-#include "frontend/xboard/search_thread.h"
 #include "frontend/shared/time_control.h"
+#include "frontend/xboard/command_loop.h"
+#include "frontend/xboard/search_thread.h"
+#include "search/shared_state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -106,4 +110,75 @@ TEST_F(BoucleRecherche, OpponentMoveStopsPonderingThenTheEngineAnswers) {
   EXPECT_FALSE(reponse.empty());
   envoie("easy");
   envoie("quit");
+}
+
+// The pause after a book move: 300 ms, cut to the move's plan and to a tenth
+// of the clock.
+TEST(PauseLivre, NeverMoreThanThePlanOrATenthOfTheClock) {
+  struct Cas {
+    int prevue_ms, horloge_ms, pause;
+  };
+  const Cas cas[] = {
+      {0, 0, 300},        // no plan, no clock: the whole pause
+      {200, 0, 200},      // a move planned in milliseconds
+      {0, 30, 3},         // "time 3": a tenth of 30 ms
+      {0, 10000, 300},    // a tenth of 10 s is more than the pause
+      {500, 1000, 100},   // the smaller bound wins
+      {1, 600000, 1},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(duree_pause_livre(c.prevue_ms, c.horloge_ms), c.pause) << c.prevue_ms << " " << c.horloge_ms;
+}
+
+// Bare kings, each gone out and back: the engine to move can repeat the
+// position, which its search scores exactly as a book move is reported (1).
+TEST_F(BoucleRecherche, ASearchScoringOneIsNotPausedAfter) {
+  ASSERT_EQ(echiquier.LitForsythe("8/6K1/8/8/8/8/1k6/8 w - - 0 1"), 0);
+  envoie("level 0 0:01 0.01");
+  envoie("force");
+  for (const char* m : {"g7g8", "b2b1", "g8g7", "b1b2"}) envoie(m);
+  envoie("time 3");
+  envoie("go");
+  ASSERT_FALSE(attend("move ").empty());
+  arrete_recherche();
+  EXPECT_EQ(std::int16_t(coup_recherche >> 16), 1);
+  EXPECT_EQ(reponse_du_livre.load(), 0);
+  EXPECT_EQ(pause_faite_ms.load(), 0);
+}
+
+class BoucleLivre : public BoucleRecherche {
+ protected:
+  TempDir dir;
+  void SetUp() override {
+    BoucleRecherche::SetUp();
+    dir.write("lignes.txt", "1: 1. e4{100%}\n");
+    const std::string c = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR
+                          "/make_book' -o Ombrel.bo1 --lines lignes.txt > /dev/null 2>&1";
+    ASSERT_EQ(std::system(c.c_str()), 0);
+  }
+};
+
+TEST_F(BoucleLivre, ABookMoveOnAShortClockPausesATenthOfIt) {
+  InDirectory ici(dir.path());
+  envoie("level 0 0:01 0.01");
+  envoie("time 3");
+  envoie("go");
+  EXPECT_EQ(attend("move "), "move e2e4");
+  arrete_recherche();
+  EXPECT_EQ(reponse_du_livre.load(), 1);
+  // A tenth of the 30 ms clock at most (the 1 ms plan makes it less).
+  EXPECT_GT(pause_faite_ms.load(), 0);
+  EXPECT_LE(pause_faite_ms.load(), 3);
+}
+
+// Without a clock the pause is the whole 300 ms, but "?" ends it: the stop
+// returns once the move is said, well before the pause would have ended.
+TEST_F(BoucleLivre, QuestionMarkEndsThePause) {
+  InDirectory ici(dir.path());
+  envoie("go");
+  const auto debut = std::chrono::steady_clock::now();
+  envoie("?");
+  const auto duree = std::chrono::steady_clock::now() - debut;
+  EXPECT_EQ(attend("move "), "move e2e4");
+  EXPECT_EQ(pause_faite_ms.load(), 300);
+  EXPECT_LT(duree, std::chrono::milliseconds(300));
 }
