@@ -11,7 +11,34 @@
 #include "book/book_builder.h"
 #include "book/book_sources.h"
 
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
 namespace {
+
+// Progress is for a person watching: one line rewritten in place on a
+// terminal, nothing in a pipe or a log.
+struct Progres {
+  bool terminal = isatty(fileno(stderr)) != 0;
+  bool ligne_ouverte = false;
+
+  void montre(const char* texte) {
+    if (!terminal) return;
+    std::fprintf(stderr, "\rmake_book: %s", texte);
+    std::fflush(stderr);
+    ligne_ouverte = true;
+  }
+  // Before any other text on stderr, and at the end.
+  void ferme() {
+    if (ligne_ouverte) std::fputc('\n', stderr);
+    ligne_ouverte = false;
+  }
+};
 
 int usage() {
   std::fprintf(stderr,
@@ -58,15 +85,22 @@ int main(int argc, char** argv) {
   const auto debut = std::chrono::steady_clock::now();
   CollecteLivre collecte;
   JournalLivre journal;
-  journal.message = [](const std::string& m) { std::fprintf(stderr, "make_book: %s\n", m.c_str()); };
+  Progres progres;
+  journal.message = [&progres](const std::string& m) {
+    progres.ferme();
+    std::fprintf(stderr, "make_book: %s\n", m.c_str());
+  };
   long parties = 0, variantes = 0, arretes = 0;
   const char* unite = "games";
-  journal.progres = [&unite](long lus, std::size_t positions) {
-    std::fprintf(stderr, "make_book: %ld %s read, %zu positions\n", lus, unite, positions);
+  journal.progres = [&unite, &progres](long lus, std::size_t positions) {
+    char texte[96];
+    std::snprintf(texte, sizeof texte, "%ld %s read, %zu positions", lus, unite, positions);
+    progres.montre(texte);
   };
   auto source = [&](const std::string& nom, bool est_lignes) {
     std::FILE* f = std::fopen(nom.c_str(), "rb");
     if (f == nullptr) {
+      progres.ferme();
       std::fprintf(stderr, "make_book: cannot read %s: %s\n", nom.c_str(), std::strerror(errno));
       return false;
     }
@@ -76,6 +110,7 @@ int main(int argc, char** argv) {
     const bool erreur = std::ferror(f) != 0;
     std::fclose(f);
     if (erreur) {
+      progres.ferme();
       std::fprintf(stderr, "make_book: error reading %s\n", nom.c_str());
       return false;
     }
@@ -89,10 +124,17 @@ int main(int argc, char** argv) {
     if (!source(nom, false)) return 1;
 
   const std::vector<PositionRetenue> positions = collecte.selectionne();
-  std::fprintf(stderr, "make_book: placing %zu positions\n", positions.size());
+  {
+    char texte[64];
+    std::snprintf(texte, sizeof texte, "placing %zu positions", positions.size());
+    progres.ferme();
+    progres.montre(texte);
+  }
   const TableLivre table = place_livre(positions);
   std::string erreur;
-  if (!ecrit_livre(sortie, table, positions, erreur)) {
+  const bool ecrit = ecrit_livre(sortie, table, positions, erreur);
+  progres.ferme();
+  if (!ecrit) {
     std::fprintf(stderr, "make_book: %s\n", erreur.c_str());
     return 1;
   }

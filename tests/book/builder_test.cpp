@@ -420,4 +420,27 @@ TEST(Outils, MakeBookSummarisesAndBookProbeShowsTheRecord) {
   EXPECT_EQ(s.texte, "not in book\n");
 }
 
+// Progress comes every 10,000 lines; a pseudo-terminal from script(1) stands
+// for a person watching.
+TEST(Outils, MakeBookShowsProgressOnATerminalAndStaysQuietInAPipe) {
+  TempDir dir;
+  std::string lignes;
+  for (int i = 0; i < 10000; ++i) lignes += "1: 1. e4{50%}\n";
+  dir.write("lignes.txt", lignes);
+  const std::string make_book = "'" TAVORIX_BINARY_DIR "/make_book' -o Ombrel.bo1 --lines lignes.txt";
+
+  Sortie s = lance(make_book, dir);
+  ASSERT_EQ(s.code, 0) << s.erreurs;
+  EXPECT_EQ(s.erreurs, "");
+  EXPECT_NE(s.texte.find("lines: 10000"), std::string::npos) << s.texte;
+
+  if (std::system("command -v script > /dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) missing";
+  s = lance("script -qec \"" + make_book + "\" /dev/null", dir);
+  ASSERT_EQ(s.code, 0) << s.texte;
+  EXPECT_NE(s.texte.find("\rmake_book: 10000 lines read, 1 positions"), std::string::npos) << s.texte;
+  EXPECT_NE(s.texte.find("make_book: placing 1 positions"), std::string::npos) << s.texte;
+  // The summary starts a line of its own.
+  EXPECT_NE(s.texte.find("\ngames: 0, lines: 10000"), std::string::npos) << s.texte;
+}
+
 }  // namespace
