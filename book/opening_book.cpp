@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "board/data_files.h"
 #include "board/echiquier.h"
 #include "board/pseudo_random.h"
 
@@ -21,7 +22,7 @@ bool lit_enregistrement(std::FILE* f, std::uint32_t numero, EnregistrementLivre*
 }  // namespace
 
 int lit_livre(const char* fichier, int sonde, const std::uint32_t cle[2], TrouvailleLivre* out) {
-  std::FILE* f = std::fopen(fichier, "rb");
+  std::FILE* f = ouvre_donnees(fichier, "rb");
   if (f == nullptr) return 0;
   int trouve = 0;
   for (int region : {PREMIERE_REGION, SECONDE_REGION}) {

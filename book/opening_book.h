@@ -15,7 +15,8 @@
 int coup_livre(Coup* list, EMPILAGE* record);
 
 // The move drawn from the position's record for one probe value (0 or 2), or
-// 0. Reads "Ombrel.bo1" in the working directory, opened anew each time.
+// 0. Reads "Ombrel.bo1", opened anew each time: from the working folder, or
+// the first of the program's data folders that has it (board/data_files.h).
 Coup cherche_livre(int sonde, const EMPILAGE* record);
 
 // One of the record's moves up to its first 0, drawn at random; 0 for none.

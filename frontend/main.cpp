@@ -4,6 +4,7 @@
 
 #include "frontend/xboard/command_loop.h"
 #include "frontend/shared/configuration.h"
+#include "frontend/shared/data_folders.h"
 #include "frontend/shared/engine.h"
 #include "frontend/xboard/search_thread.h"
 #include "frontend/session_protocol.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
   installe_recherche();
+  installe_dossiers_donnees();
   echiquier.Coup1();
   echiquier.Langage();
   const int code = lit_options(argc, argv);

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "board/data_files.h"
 #include "board/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/numbers.h"
+#include "frontend/shared/usage.h"
 #include "notation/text_lines.h"
 #include "search/hash_tables.h"
 #include "tablebase/tablebase.h"
@@ -105,10 +107,12 @@ void lit_fichier_configuration(const char* name, int* taille_hash, char* directo
 }
 
 void lit_configuration(int* taille_hash, char* directory) {
-  lit_fichier_configuration(NOM_CONFIGURATION, taille_hash, directory);
+  char chemin[TAILLE_CHEMIN_DONNEES];
+  if (cherche_donnees(NOM_CONFIGURATION, chemin)) lit_fichier_configuration(chemin, taille_hash, directory);
 }
 
 int lit_options(int argc, char** argv) {
+  if (repond_information(argc, argv, flux_sortie)) return 0;
   int taille_hash = 0;
   lit_configuration(&taille_hash, repertoire_tablebases);
   bool table_allouee = false;

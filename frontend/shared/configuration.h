@@ -35,13 +35,15 @@ bool fixe_repertoire(char* directory, const char* value, std::size_t length);
 void lit_ligne_configuration(const char* line, int* taille_hash, char* directory);
 // The configuration file `name`; a missing or unreadable file changes nothing.
 void lit_fichier_configuration(const char* name, int* taille_hash, char* directory);
-// "tavorix.cfg" in the current directory.
+// "tavorix.cfg": the first found of the working folder and the program's
+// data folders (board/data_files.h).
 void lit_configuration(int* taille_hash, char* directory);
 
 // Returned by lit_options when the command loop is to start.
 constexpr int LANCE_BOUCLE = -1;
 
-// Configuration file, then the options from left to right, then the table
+// "--help", "-?" or "--version" answered (exit code 0); otherwise the
+// configuration file, then the options from left to right, then the table
 // allocation. Returns LANCE_BOUCLE, or the exit code the program ends with.
 int lit_options(int argc, char** argv);
 

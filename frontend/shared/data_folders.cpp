@@ -2,6 +2,7 @@
 #include "frontend/shared/data_folders.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "board/data_files.h"
 
@@ -70,7 +71,7 @@ std::string dossier_utilisateur() {
 std::string dossier_paquet() {
   const std::string programme = dossier_programme();
   if (programme.empty() || absolu(TAVORIX_DATA_DIR_FROM_BIN)) return TAVORIX_DATA_DIR;
-  return programme + "/" TAVORIX_DATA_DIR_FROM_BIN;
+  return (std::filesystem::path(programme) / TAVORIX_DATA_DIR_FROM_BIN).lexically_normal().string();
 }
 
 void installe_dossiers_donnees() {

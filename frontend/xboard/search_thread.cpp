@@ -30,10 +30,12 @@ constexpr int PAUSE_AVANT_ANTICIPATION_MS = 100;
 
 bool arret_leve() { return arret_demande.load() != 0; }
 
-// Protocol 2's line: the same columns, the moves in pure coordinates.
+// Protocol 2's line: the same columns, the time in real centiseconds (an
+// interface divides the nodes by it), the moves in pure coordinates.
 void texte_ligne_pure(const LigneReflexion& l, char* out) {
-  const int secondes = l.secondes == 0 ? 1 : l.secondes;
-  int n = std::snprintf(out, 64, "%d %3d %5u %7u ", l.profondeur, l.score / 4, unsigned(secondes * 100), l.noeuds);
+  const long centisecondes = l.millisecondes < 0 ? 0 : l.millisecondes / 10;
+  int n = std::snprintf(out, 64, "%d %3d %5lu %7u ", l.profondeur, l.score / 4, static_cast<unsigned long>(centisecondes),
+                        l.noeuds);
   std::lock_guard<std::mutex> verrou(section_variante);
   char coup[TAILLE_TEXTE_COUP];
   for (int i = 0; i < TAILLE_VARIANTE - 1 && variante_publiee[i] != 0; ++i) {
@@ -45,10 +47,7 @@ void texte_ligne_pure(const LigneReflexion& l, char* out) {
 // Thinking lines go where the replies go, written by one call.
 void ligne_protocole(const LigneReflexion& l) {
   char texte[TAILLE_LIGNE_REFLEXION];
-  if (protocole_2())
-    texte_ligne_pure(l, texte);
-  else
-    texte_ligne_reflexion(l, texte);
+  texte_ligne_protocole(l, texte);
   repond("%s\n", texte);
 }
 
@@ -83,6 +82,13 @@ int duree_pause_livre(int prevue_ms, int horloge_ms) {
   if (prevue_ms > 0) pause = std::min(pause, prevue_ms);
   if (horloge_ms > 0) pause = std::min(pause, horloge_ms / PART_HORLOGE_PAUSE);
   return pause;
+}
+
+void texte_ligne_protocole(const LigneReflexion& l, char* out) {
+  if (protocole_2())
+    texte_ligne_pure(l, out);
+  else
+    texte_ligne_reflexion(l, out);
 }
 
 void installe_recherche() { sortie_reflexion = ligne_protocole; }

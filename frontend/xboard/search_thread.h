@@ -3,11 +3,18 @@
 #ifndef TAVORIX_SEARCH_THREAD_H
 #define TAVORIX_SEARCH_THREAD_H
 
-#include "board/types.h"
-
 #include <cstddef>
 
 #include <atomic>
+
+#include "board/types.h"
+
+struct LigneReflexion;  // search/driver.h
+
+// A thinking line as the session's protocol writes it: protocol 1 gives the
+// time in whole seconds (times 100, at least 100), protocol 2 in real
+// centiseconds. out holds TAILLE_LIGNE_REFLEXION bytes.
+void texte_ligne_protocole(const LigneReflexion& l, char* out);
 
 // Sends the search's thinking lines to the protocol's output.
 void installe_recherche();

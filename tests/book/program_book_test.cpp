@@ -1,5 +1,6 @@
 // The console program with a book in its working directory: a book move at
-// once (after the pause), and no look-up once ten searches missed.
+// once (after the pause), and no look-up once ten searches missed; a book in
+// the user's configuration folder serves any working folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -79,6 +80,30 @@ TEST_F(ProgrammeLivre, AfterTenSearchesOutOfTheBookItIsNoLongerRead) {
     else
       EXPECT_NE(coup, "move a1a2");
   }
+}
+
+// Another working folder, the book in $XDG_CONFIG_HOME/tavorix: the program
+// answers from it; a book in the working folder still comes first.
+TEST(ProgrammeLivreUtilisateur, TheUsersBookServesAnyWorkingFolder) {
+  TempDir dir;
+  dir.write("lignes.txt", LIGNES);
+  dir.write("autres.txt", "1: 1. c4{100%}\n");
+  ASSERT_EQ(std::system(("mkdir -p '" + dir.file("config/tavorix") + "' '" + dir.file("work") + "'").c_str()), 0);
+  const std::string make_book = "'" TAVORIX_BINARY_DIR "/make_book' -o ";
+  ASSERT_EQ(std::system((make_book + "'" + dir.file("config/tavorix/Ombrel.bo1") + "' --lines '" +
+                         dir.file("lignes.txt") + "' > /dev/null 2>&1").c_str()), 0);
+  dir.write("work/entree", "new\ngo\nquit\n");
+  const std::string lance = "cd '" + dir.file("work") + "' && XDG_CONFIG_HOME='" + dir.file("config") + "' '" +
+                            TAVORIX_BINARY_DIR "/tavorix' < entree > sortie 2> erreurs";
+  ASSERT_EQ(std::system(lance.c_str()), 0);
+  std::string sortie = dir.read("work/sortie");
+  EXPECT_TRUE(sortie == "Tavorix 0.1.0\nmove e2e4\n" || sortie == "Tavorix 0.1.0\nmove d2d4\n") << sortie;
+
+  ASSERT_EQ(std::system((make_book + "'" + dir.file("work/Ombrel.bo1") + "' --lines '" + dir.file("autres.txt") +
+                         "' > /dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system(lance.c_str()), 0);
+  EXPECT_EQ(dir.read("work/sortie"), "Tavorix 0.1.0\nmove c2c4\n");
+  EXPECT_EQ(dir.read("work/erreurs"), "");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include "board/echiquier.h"
 #include "frontend/xboard/protocol2.h"
+#include "frontend/xboard/search_thread.h"
+#include "search/driver.h"
 #include "support/engine_process.h"
 #include "support/temp_dir.h"
 
@@ -197,6 +199,31 @@ std::vector<std::string> jusqu_a(Moteur& m, const std::string& fin, std::chrono:
 }
 
 bool commence(const std::string& l, const std::string& debut) { return l.rfind(debut, 0) == 0; }
+
+// The time column: protocol 1 in whole seconds times 100 (at least 100),
+// protocol 2 in the real centiseconds interfaces compute speeds from.
+TEST(Protocole2Ligne, TimeColumnInWholeSecondsThenRealCentiseconds) {
+  struct Cas {
+    int version;
+    long ms;
+    const char* colonne;
+  } cas[] = {
+      {1, 0, "100"},   {1, 250, "100"}, {1, 1999, "100"}, {1, 2999, "200"}, {1, 61500, "6100"},
+      {2, 0, "0"},     {2, 9, "0"},     {2, 250, "25"},   {2, 1999, "199"}, {2, 61507, "6150"},
+  };
+  const Coup variante[] = {0};
+  for (const Cas& c : cas) {
+    version_protocole.store(c.version);
+    const LigneReflexion l{5, 400, 123456u, c.ms, int(c.ms / 1000), variante, 9, 0u};
+    char texte[TAILLE_LIGNE_REFLEXION];
+    texte_ligne_protocole(l, texte);
+    const auto v = mots(texte);
+    ASSERT_GE(v.size(), 4u) << texte;
+    EXPECT_EQ(v[2], c.colonne) << "protocol " << c.version << ", " << c.ms << " ms: " << texte;
+    EXPECT_EQ(v[3], "123456") << texte;
+  }
+  remet_protocole_1();
+}
 
 // The handshake is answered at once: interfaces wait 8 or 10 seconds for it.
 TEST(Protocole2Processus, HandshakeTime) {
