@@ -4,7 +4,7 @@
 set -eu
 case "${1:-run}" in
   run) pkgs="cmake make g++ libgaviotatb-dev gaviotatb polyglot gnuchess-book" ;;
-  test) pkgs="cmake make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libgaviotatb-dev gaviotatb stockfish xboard xvfb xauth phalanx polyglot nodejs" ;;
+  test) pkgs="cmake make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libgaviotatb-dev gaviotatb stockfish xboard xvfb xauth phalanx polyglot nodejs gnuchess-book dpkg-dev groff-base" ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
