@@ -8,7 +8,9 @@
 #include "board/echiquier.h"
 #include "board/move_generator.h"
 #include "board/move_tables.h"
+#include "board/position_keys.h"
 #include "board/pseudo_random.h"
+#include "board/repetitions.h"
 #include "search/hash_tables.h"
 #include "tablebase/tablebase.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/echiquier.h"
-#include "search/hash_tables.h"
+#include "board/position_keys.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "board/move_generator.h"
 #include "book/opening_book.h"
-#include "search/hash_tables.h"
+#include "board/position_keys.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "board/echiquier.h"
 #include "notation/move_text.h"
-#include "search/hash_tables.h"
+#include "board/position_keys.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "eval/colour_helpers.h"
 #include "eval/evaluation.h"
-#include "search/hash_tables.h"
+#include "eval/pawn_cache.h"
 
 const char* const noms_termes_pions[NB_TERMES_PIONS] = {
     "structure", "passed pawns", "king and pawn", "king proximity"};

@@ -1,0 +1,38 @@
+// Repetition tables: the positions of a game since its last irreversible
+// move, and the search's copy of them with the marks of its path.
+#ifndef TAVORIX_REPETITIONS_H
+#define TAVORIX_REPETITIONS_H
+
+#include <cstdint>
+
+#include "board/types.h"
+
+#pragma pack(push, 1)
+struct S_ENTREE_REPET {
+  std::uint32_t verif;
+  std::uint8_t compte;
+  std::uint8_t niveau;      // 0 game position, ply of a path mark, 255 free
+};
+#pragma pack(pop)
+static_assert(sizeof(S_ENTREE_REPET) == 6);
+
+constexpr int TAILLE_REPETITIONS = 16384;
+constexpr std::uint32_t MASQUE_REPETITIONS = 0x3FFF;
+
+// A game table for callers without a board (tests, tools): every board keeps
+// its own game's history (CEchiquier::positions_partie).
+extern S_ENTREE_REPET* repetitions_partie;
+// The search's copy of the game's history, with the marks of its path: one for
+// the program, as there is one search at a time.
+extern S_ENTREE_REPET* repetitions_recherche;
+
+void efface_repetitions(S_ENTREE_REPET* table);
+// Copies repetitions_partie into repetitions_recherche. A search of a board's
+// position starts from that board's history: CEchiquier::copie_repetitions.
+void copie_repetitions();
+// Enters the position of record (side to move `side`) in table after a move,
+// irreversible or not: computes its keys and counts its half-moves. Returns
+// its number of occurrences, or 100 on the hundredth reversible half-move.
+int enregistre_position(S_ENTREE_REPET* table, int side, int irreversible, EMPILAGE* record);
+
+#endif
