@@ -1,49 +1,26 @@
-// Per-colour constants and record accessors shared by the evaluation files.
-// A term is written once for the colour US, with squares given as White sees
-// them (rel() turns them into real squares) and slots numbered as White's
-// (own() and theirs() add the colour's slot base).
+// Record accessors shared by the evaluation files. A term is written once
+// for the colour US, with squares given as White sees them (Camp<US>::rel()
+// turns them into real squares) and slots numbered as White's (own() and
+// theirs() add the colour's slot base).
 #ifndef TAVORIX_EVAL_COLOUR_HELPERS_H
 #define TAVORIX_EVAL_COLOUR_HELPERS_H
 
+#include "board/colour_traits.h"
 #include "board/move_tables.h"
 #include "board/types.h"
 #include "eval/evaluation.h"
 
 namespace eval {
 
+// The root counts the preparation took, for the colour US.
 template <int US>
-struct Camp {
-  static constexpr int THEM = 1 - US;
-  static constexpr int SIGNE = US == BLANC ? 1 : -1;
-  static constexpr int MIROIR = US == BLANC ? 0 : 56;
-  static constexpr int BASE = 16 * US;
-  static constexpr int BASE_ADVERSE = 16 * THEM;
-  static constexpr int PION = PION_BLANC + US;
-  static constexpr int PION_ADVERSE = PION_BLANC + THEM;
-
-  // A square as this colour sees it (a1 is its own corner) and back.
-  static constexpr int rel(int sq) { return sq ^ MIROIR; }
-  static constexpr int rang(int sq) { return (sq ^ MIROIR) >> 3; }
-  // Slots numbered as White's (0 king ... 8-15 pawns).
-  static constexpr int own(int s) { return s + BASE; }
-  static constexpr int theirs(int s) { return s + BASE_ADVERSE; }
-
-  static int petit_roque(const EMPILAGE* e) {
-    return US == BLANC ? e->petit_roque_blanc : e->petit_roque_noir;
-  }
-  static int grand_roque(const EMPILAGE* e) {
-    return US == BLANC ? e->grand_roque_blanc : e->grand_roque_noir;
-  }
-  static int nb_pieces(const EMPILAGE* e) {
-    return US == BLANC ? e->nb_pieces_blanches : e->nb_pieces_noires;
-  }
-  static int nb_pions(const EMPILAGE* e) {
-    return US == BLANC ? e->nb_pions_blancs : e->nb_pions_noirs;
-  }
-  static int pieces_racine() { return US == BLANC ? pieces_blanches_racine : pieces_noires_racine; }
-  static int pions_racine() { return US == BLANC ? pions_blancs_racine : pions_noirs_racine; }
-  static int roi(const EMPILAGE* e) { return e->case_piece[BASE]; }
-};
+inline int pieces_racine() {
+  return US == BLANC ? pieces_blanches_racine : pieces_noires_racine;
+}
+template <int US>
+inline int pions_racine() {
+  return US == BLANC ? pions_blancs_racine : pions_noirs_racine;
+}
 
 // Slot tests on a square given as White sees it, for the colour that owns
 // the slots named. Slot classes go by the slot, not by its current type.
@@ -92,7 +69,7 @@ inline int distance(int a, int b) { return table_distances[a][b]; }
 template <int US>
 inline int premier_pion(const EMPILAGE* e) {
   for (int s = Camp<US>::own(8); s <= Camp<US>::own(15); ++s)
-    if (e->case_piece[s] >= 0 && e->type_piece[s] == Camp<US>::PION) return e->case_piece[s];
+    if (e->case_piece[s] >= 0 && e->type_piece[s] == Camp<US>::pion) return e->case_piece[s];
   return -1;
 }
 

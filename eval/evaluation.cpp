@@ -53,8 +53,8 @@ int developpement(const EMPILAGE* e) {
 template <int US>
 int roque(const EMPILAGE* e) {
   using C = Camp<US>;
-  const int petit = C::petit_roque(e);
-  const int grand = C::grand_roque(e);
+  const int petit = (e->*C::petit);
+  const int grand = (e->*C::grand);
   if (petit == 0 && grand == 0) return 0;
   if (petit == 1) return 150;
   if (grand == 1) return 90;
@@ -137,11 +137,11 @@ int paire_fous(const EMPILAGE* e) {
 template <int US>
 int tours_fianchetto(const EMPILAGE* e) {
   using C = Camp<US>;
-  constexpr int THEM = C::THEM;
+  constexpr int THEM = C::Them;
   int w = 0;
-  if (tour_sur<US, US>(e, H7) && type_sur<US>(e, H6, C::PION_ADVERSE) && slot_sur<US, THEM>(e, G7, S_FOU_F))
+  if (tour_sur<US, US>(e, H7) && type_sur<US>(e, H6, C::pion_adverse) && slot_sur<US, THEM>(e, G7, S_FOU_F))
     w -= 200;
-  if (tour_sur<US, US>(e, A7) && type_sur<US>(e, A6, C::PION_ADVERSE) && slot_sur<US, THEM>(e, B7, S_FOU_C))
+  if (tour_sur<US, US>(e, A7) && type_sur<US>(e, A6, C::pion_adverse) && slot_sur<US, THEM>(e, B7, S_FOU_C))
     w -= 200;
   return w;
 }
@@ -164,8 +164,8 @@ int centre_ouvert(const EMPILAGE* e) {
 template <int US>
 int abri_roi(const EMPILAGE* e) {
   using C = Camp<US>;
-  constexpr int THEM = C::THEM;
-  const int k = C::roi(e);
+  constexpr int THEM = C::Them;
+  const int k = e->case_piece[C::roi];
   const bool roi_cote_roi = colonne(k) >= 4;
   int p = 0;
   for (int i = 0; i < 3; ++i) {
@@ -180,11 +180,11 @@ int abri_roi(const EMPILAGE* e) {
     }
     p += malus;
   }
-  const int aile = roi_cote_roi ? C::petit_roque(e) : C::grand_roque(e);
-  const int aile_adverse = roi_cote_roi ? Camp<THEM>::petit_roque(e) : Camp<THEM>::grand_roque(e);
+  const int aile = roi_cote_roi ? (e->*C::petit) : (e->*C::grand);
+  const int aile_adverse = roi_cote_roi ? (e->*Camp<THEM>::petit) : (e->*Camp<THEM>::grand);
   if (p >= 8 && aile == 1) p += aile_adverse != 1 ? 3 : 2;
   p += US == BLANC ? abri_roi_blanc[k] : abri_roi_noir[k];
-  if (C::petit_roque(e) != 0 && C::grand_roque(e) != 0) {
+  if ((e->*C::petit) != 0 && (e->*C::grand) != 0) {
     const int kr = C::rel(k);
     if (roi_cote_roi) {
       if (slot_sur<US, US>(e, G3, S_PION_G) &&
@@ -207,9 +207,9 @@ int abri_roi(const EMPILAGE* e) {
 template <int US>
 int echanges(const EMPILAGE* e, int u) {
   using C = Camp<US>;
-  using T = Camp<C::THEM>;
-  if (C::SIGNE * u < 400 || T::pieces_racine() <= T::nb_pieces(e)) return 0;
-  return 30 * (C::nb_pions(e) - C::pions_racine()) + 40 * (T::pieces_racine() - T::nb_pieces(e));
+  using T = Camp<C::Them>;
+  if (C::signe * u < 400 || pieces_racine<C::Them>() <= (e->*T::nb_pieces)) return 0;
+  return 30 * ((e->*C::nb_pions) - pions_racine<US>()) + 40 * (pieces_racine<C::Them>() - (e->*T::nb_pieces));
 }
 
 // Step 10: a bare king, two knights or a lone minor piece without pawns
@@ -217,8 +217,8 @@ int echanges(const EMPILAGE* e, int u) {
 template <int US>
 bool ne_peut_gagner(const EMPILAGE* e) {
   using C = Camp<US>;
-  const int n = C::nb_pieces(e);
-  if (C::nb_pions(e) != 0 || n > 2) return false;
+  const int n = (e->*C::nb_pieces);
+  if ((e->*C::nb_pions) != 0 || n > 2) return false;
   if (n == 0) return true;
   const bool c1 = e->case_piece[C::own(S_CAVALIER_B)] >= 0;
   const bool c2 = e->case_piece[C::own(S_CAVALIER_G)] >= 0;

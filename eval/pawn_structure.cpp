@@ -27,7 +27,7 @@ void resume(const EMPILAGE* e, Colonnes& c) {
   using C = Camp<US>;
   for (int s = C::own(8); s <= C::own(15); ++s) {
     const int sq = e->case_piece[s];
-    if (sq < 0 || e->type_piece[s] != C::PION) continue;
+    if (sq < 0 || e->type_piece[s] != C::pion) continue;
     ++c.nb[US];
     const int f = colonne(sq);
     const int r = C::rang(sq);
@@ -69,12 +69,12 @@ struct Passes {
 template <int US>
 Passes passes(const EMPILAGE* e, const Colonnes& c, int adverse_au_trait) {
   using C = Camp<US>;
-  constexpr int THEM = C::THEM;
+  constexpr int THEM = C::Them;
   const int* tete = c.tete[US];
   const int* queue = c.queue[THEM];
-  const int pieces_adverses = Camp<THEM>::nb_pieces(e);
+  const int pieces_adverses = (e->*Camp<THEM>::nb_pieces);
   const int k = 40 - 5 * pieces_adverses;
-  const int roi_adverse = Camp<THEM>::roi(e);
+  const int roi_adverse = e->case_piece[Camp<THEM>::roi];
   int score = 0, run = 0, meilleur = 0, dernier = -1;
   for (int f = 0; f < 8; ++f) {
     const int a = tete[f];
@@ -104,15 +104,15 @@ Passes passes(const EMPILAGE* e, const Colonnes& c, int adverse_au_trait) {
 template <int US>
 bool roi_pion(const EMPILAGE* e, int adverse_au_trait, int* fin, int* bonus) {
   using C = Camp<US>;
-  constexpr int THEM = C::THEM;
+  constexpr int THEM = C::Them;
   const int s = premier_pion<US>(e);
   if (s < 0) return false;
   const int r = C::rang(s);
-  const int roi = C::roi(e);
-  const int roi_adverse = Camp<THEM>::roi(e);
+  const int roi = e->case_piece[C::roi];
+  const int roi_adverse = e->case_piece[Camp<THEM>::roi];
   if (C::rang(roi_adverse) < r - adverse_au_trait ||
       std::abs(colonne(roi_adverse) - colonne(s)) > 7 - r + adverse_au_trait) {
-    *fin = C::SIGNE * (2000 + 266 * r);
+    *fin = C::signe * (2000 + 266 * r);
     return true;
   }
   const int rr = C::rang(roi);
@@ -127,8 +127,8 @@ bool roi_pion(const EMPILAGE* e, int adverse_au_trait, int* fin, int* bonus) {
 template <int US>
 int proximite(const EMPILAGE* e, const Passes& p) {
   if (p.cible < 0) return 0;
-  const int roi = Camp<US>::roi(e);
-  const int roi_adverse = Camp<Camp<US>::THEM>::roi(e);
+  const int roi = e->case_piece[Camp<US>::roi];
+  const int roi_adverse = e->case_piece[Camp<Camp<US>::Them>::roi];
   return 2 * p.rang * (distance(roi_adverse, p.cible) - distance(roi, p.cible));
 }
 

@@ -39,7 +39,7 @@ constexpr int fou_cases_claires[2] = {5, 20};
 template <int US>
 int finale_gagnante(const EMPILAGE* e, const Forces& f, int m) {
   using C = Camp<US>;
-  const int faible = Camp<C::THEM>::roi(e);
+  const int faible = e->case_piece[Camp<C::Them>::roi];
   const int k = distance(e->case_piece[0], e->case_piece[16]);
   int malus = 0;
   if (f.dames_tours >= 2)
@@ -50,7 +50,7 @@ int finale_gagnante(const EMPILAGE* e, const Forces& f, int m) {
     malus = k + 2 * coin(faible);
   else if (f.fous == 1 && f.cavaliers >= 1)
     malus = coin_couleur(faible, e->case_piece[fou_cases_claires[US]] >= 0) + k;
-  return m - C::SIGNE * malus;
+  return m - C::signe * malus;
 }
 
 }  // namespace

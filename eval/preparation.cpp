@@ -121,8 +121,8 @@ void construit_table() {
     t[TOUR][sq] = b + 3 * k + o + c / 2;
     t[FOU][sq] = c + 3 * k;
     t[CAVALIER][sq] = c + 5 * k;
-    t[C::PION][sq] = valeur_case_pion[C::rel(sq)];
-    t[C::PION_ADVERSE][sq] = 0;  // never read
+    t[C::pion][sq] = valeur_case_pion[C::rel(sq)];
+    t[C::pion_adverse][sq] = 0;  // never read
   }
 }
 
@@ -140,11 +140,11 @@ int mineures_chez_elles(const EMPILAGE* e) {
 template <int US>
 void ajuste_table(const EMPILAGE* e, int phase) {
   using C = Camp<US>;
-  constexpr int THEM = C::THEM;
+  constexpr int THEM = C::Them;
   Table& t = table_cases<US>();
   if (phase <= 1 && mineures_chez_elles<US>(e) >= 2) {
     // An early queen sortie: from the third rank on, as the owner sees it.
-    const int malus = 7 * Camp<THEM>::nb_pieces(e);
+    const int malus = 7 * (e->*Camp<THEM>::nb_pieces);
     for (int sq = A3; sq <= H8; ++sq) t[DAME][C::rel(sq)] -= malus;
   }
   if (phase == 2 || phase == 3)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "board/colour_traits.h"
 #include "board/move_tables.h"
 #include "board/types.h"
 
@@ -81,7 +82,7 @@ inline bool ligne_vers_roi(const EMPILAGE& r, int d, int k, int dir) {
   while (s != k && r.plateau[s] == VIDE) s += dir;
   if (s == k) return true;
   const int g = r.plateau[s];
-  if ((g & 0x30) != (Us == BLANC ? 0x10 : 0x00)) return false;
+  if ((g & 0x30) != Camp<Us>::bits_adverses) return false;
   s += dir;
   while (s != k && r.plateau[s] == VIDE) s += dir;
   return s == k;
@@ -93,7 +94,7 @@ template <int Us>
 inline int selectionne_coups(Coup* list, Coup hash_move, Coup precedent, bool deux_demi_coups,
                              const EMPILAGE& r) {
   using T = TablesOrdre<Us>;
-  const int k = r.case_piece[Us == BLANC ? 16 : 0];
+  const int k = r.case_piece[Camp<Us>::roi_adverse];
   Coup h = hash_move;
   if (h == 0) {
     if (precedent != 0) h = T::refutations()[precedent & 0xFFF];
@@ -154,8 +155,8 @@ inline int selectionne_coups(Coup* list, Coup hash_move, Coup precedent, bool de
           if (dist < 3) s = 100;
           break;
         default:
-          if (t == PION_BLANC + Us) {
-            const int septieme = Us == BLANC ? 48 : 8;
+          if (t == Camp<Us>::pion) {
+            constexpr int septieme = Camp<Us>::septieme;
             if (dist < 2)
               s = 20;
             else if (d >= septieme && d < septieme + 8)

@@ -1,0 +1,65 @@
+// The attack test of the engine: is a square attacked by a colour's men?
+// The board's generator asks it for legality, the search for legality and
+// check.
+#ifndef TAVORIX_ATTACKS_H
+#define TAVORIX_ATTACKS_H
+
+#include <cstdint>
+
+#include "board/colour_traits.h"
+#include "board/move_tables.h"
+#include "board/types.h"
+
+// 1 when square k is attacked by a man of colour A. Squares and the map
+// come from case_piece and plateau, types from type_piece: the board's
+// legality test moves the squares alone and keeps the types of the record
+// (a promotion only changes a type of the side that moved). AvecRoi false
+// leaves A's king out, for a check test after a legal move (a king never
+// gives check).
+template <int A, bool AvecRoi = true>
+TAVORIX_INLINE bool attaquee(const std::int32_t* cp, const std::int32_t* pl, const std::int32_t* tp, int k) {
+  using C = Camp<A>;
+  for (int g = AvecRoi ? C::premier : C::premier + 1; g < C::premier + 16; ++g) {
+    const int a = cp[g];
+    if (a < 0) continue;
+    const int dir = table_directions[a][k];
+    if (dir == 0) continue;
+    const int t = tp[g];
+    switch (classe_direction[dir < 0 ? -dir : dir]) {
+      case 1:
+        if (t == DAME || t == TOUR) {
+          int s = a + dir;
+          while (s != k && pl[s] == VIDE) s += dir;
+          if (s == k) return true;
+        } else if (t == ROI && a + dir == k) {
+          return true;
+        }
+        break;
+      case 2:
+        if (t == DAME || t == FOU) {
+          int s = a + dir;
+          while (s != k && pl[s] == VIDE) s += dir;
+          if (s == k) return true;
+        } else if (t == C::pion) {
+          // A pawn attacks one diagonal step forward.
+          if (a + dir == k && (C::avance > 0 ? dir > 0 : dir < 0)) return true;
+        } else if (t == ROI && a + dir == k) {
+          return true;
+        }
+        break;
+      case 3:
+        if (t == CAVALIER) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+template <int A, bool AvecRoi = true>
+TAVORIX_INLINE bool attaquee(const EMPILAGE& w, int k) {
+  return attaquee<A, AvecRoi>(w.case_piece, w.plateau, w.type_piece, k);
+}
+
+#endif
