@@ -1,8 +1,7 @@
 // Moves in algebraic notation, scores and principal variations as text, and
-// the text methods of the board for host programs.
+// the board's text methods for host programs that need no search.
 #include "notation/variation_text.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +9,6 @@
 #include "board/echiquier.h"
 #include "board/move_generator.h"
 #include "notation/move_text.h"
-#include "search/shared_state.h"
-
-Coup variante_affichee[TAILLE_VARIANTE];
 
 namespace {
 
@@ -118,14 +114,14 @@ void coup_san(char* out, Coup move, const Coup* list, const EMPILAGE* position) 
   ecrit_san(out, choisi, type, capture, indice_san(move, type, list, *position));
 }
 
-void variante_san(char* out, int ply, int side, const Coup* list, const EMPILAGE* position) {
+void variante_san(char* out, const Coup* ligne, int ply, int side, const Coup* list, const EMPILAGE* position) {
   EMPILAGE e = *position;
   Coup listes[2][TAILLE_LISTE_COUPS];
   const Coup* courante = list;
   int suivante = 0;
   side = side != BLANC ? NOIR : BLANC;
-  for (; ply < TAILLE_VARIANTE - 1; ++ply) {
-    const Coup m = variante_publiee[ply] & 0xFFFF;
+  for (; ply < COUPS_VARIANTE_MAX; ++ply) {
+    const Coup m = ligne[ply] & 0xFFFF;
     if (m == 0) break;
     // A line that does not belong to this position (the board moved on
     // since it was published) stops here rather than being misread.
@@ -142,12 +138,11 @@ void variante_san(char* out, int ply, int side, const Coup* list, const EMPILAGE
   }
 }
 
-void variante_ascii(char* out) {
-  std::lock_guard<std::mutex> verrou(section_variante);
+void variante_ascii(char* out, const Coup* ligne) {
   out[0] = '\0';
   char texte[TAILLE_TEXTE_COUP];
-  for (int i = 0; i < TAILLE_VARIANTE - 1 && variante_publiee[i] != 0; ++i) {
-    coup_ascii(variante_publiee[i], texte);
+  for (int i = 0; i < COUPS_VARIANTE_MAX && ligne[i] != 0; ++i) {
+    coup_ascii(ligne[i], texte);
     std::strcat(out, texte);
     std::strcat(out, " ");
   }
@@ -170,21 +165,6 @@ void note_texte(char* out, int score) {
   }
 }
 
-int CEchiquier::Pvar(char* out) {
-  std::lock_guard<std::mutex> verrou(section_variante);
-  if (std::equal(variante_publiee, variante_publiee + TAILLE_VARIANTE, variante_affichee)) return 1;
-  note_texte(out, meilleur_score.load(std::memory_order_relaxed));
-  const std::size_t n = std::strlen(out);
-  std::snprintf(out + n, TAILLE_PVAR - n, "%d ", profondeur_courante.load(std::memory_order_relaxed) - 2);
-  if (racine_publiee.valide) {
-    variante_san(out, 0, racine_publiee.trait, racine_publiee.liste, &racine_publiee.position);
-  } else if (empilage_variation != nullptr && liste_variation != nullptr && trait_variation != nullptr) {
-    variante_san(out, 0, *trait_variation, liste_variation, empilage_variation);
-  }
-  std::copy(variante_publiee, variante_publiee + TAILLE_VARIANTE, variante_affichee);
-  return 1;
-}
-
 void CEchiquier::CoupAscii(char* out, unsigned long move) const {
   out[0] = '\0';
   coup_ascii(Coup(move), out);
@@ -193,23 +173,6 @@ void CEchiquier::CoupAscii(char* out, unsigned long move) const {
 void CEchiquier::CoupExt(char* out, unsigned long move) const {
   out[0] = '\0';
   coup_san(out, Coup(move), liste_coups, empilage);
-}
-
-void CEchiquier::NoteAnalyse(char* out) const { note_texte(out, meilleur_score.load(std::memory_order_relaxed)); }
-
-void CEchiquier::CoupAnalyse(char* out) const {
-  out[0] = '\0';
-  std::lock_guard<std::mutex> verrou(section_variante);
-  const Coup m = variante[0];
-  if ((m & 0xFFFF) == 0) return;
-  // While variante still starts where the published line does, its root is
-  // the copy taken with it: the board's list is being sorted by the search.
-  // Once the line was shifted past the engine's move and the predicted
-  // reply, it starts from the board again.
-  if (racine_publiee.valide && ((m ^ variante_publiee[0]) & 0xFFFF) == 0)
-    coup_san(out, m, racine_publiee.liste, &racine_publiee.position);
-  else
-    coup_san(out, m, liste_coups, empilage);
 }
 
 int CEchiquier::ListeCoups(char** out) const { return liste_texte(liste_coups, out); }

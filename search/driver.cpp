@@ -57,7 +57,8 @@ void texte_ligne_reflexion(const LigneReflexion& l, char* out) {
   const int secondes = l.secondes == 0 ? 1 : l.secondes;
   const int n = std::snprintf(out, 64, "%d %3d %5u %7u ", l.profondeur, l.score / 4, unsigned(secondes * 100),
                               l.noeuds);
-  variante_ascii(out + n);
+  std::lock_guard<std::mutex> verrou(section_variante);
+  variante_ascii(out + n, variante_publiee);
 }
 
 void ecrit_ligne_reflexion(const LigneReflexion& l) {

@@ -33,6 +33,8 @@ extern std::mutex section_variante;
 constexpr int TAILLE_VARIANTE = 32;  // 31 moves and a 0
 extern Coup variante[TAILLE_VARIANTE];          // line of the running search
 extern Coup variante_publiee[TAILLE_VARIANTE];  // the copy the front end prints
+// The published line Pvar last turned into text.
+extern Coup variante_affichee[TAILLE_VARIANTE];
 
 // The position variante_publiee starts from, copied from the display
 // pointers by publie_variante, so that the front end reads neither the

@@ -194,18 +194,18 @@ TEST_F(Texte, ScoreText) {
 TEST_F(Texte, VariationInCoordinates) {
   pose_publiee({mv("e2", "e4"), mv("e7", "e5"), ROQUE_BLANC_PETIT, mv("a2", "a1", PROMOTION_DAME) | (Coup(5) << 16)});
   char out[CEchiquier::TAILLE_PVAR] = "old";
-  variante_ascii(out);
+  variante_ascii(out, variante_publiee);
   EXPECT_STREQ(out, "e2e4 e7e5 O-O a2a1Q ");
 
   std::vector<Coup> longue(TAILLE_VARIANTE, mv("g1", "f3"));
   pose_publiee(longue);
-  variante_ascii(out);
+  variante_ascii(out, variante_publiee);
   std::string attendu;
   for (int i = 0; i < 31; ++i) attendu += "g1f3 ";
   EXPECT_EQ(out, attendu);
 
   pose_publiee({});
-  variante_ascii(out);
+  variante_ascii(out, variante_publiee);
   EXPECT_STREQ(out, "");
 }
 
@@ -234,7 +234,7 @@ TEST_F(Texte, VariationInAlgebraic) {
     place(r, nullptr, c.avant);
     pose_publiee(c.ligne);
     char out[CEchiquier::TAILLE_PVAR] = "";
-    variante_san(out, c.ply, r.trait, r.liste_coups, r.empilage);
+    variante_san(out, variante_publiee, c.ply, r.trait, r.liste_coups, r.empilage);
     EXPECT_STREQ(out, c.attendu);
   }
 
@@ -244,7 +244,7 @@ TEST_F(Texte, VariationInAlgebraic) {
     for (Coup m : {mv("g1", "f3"), mv("g8", "f6"), mv("f3", "g1"), mv("f6", "g8")}) va_et_vient.push_back(m);
   pose_publiee(va_et_vient);
   char out[CEchiquier::TAILLE_PVAR] = "";
-  variante_san(out, 0, BLANC, b.liste_coups, b.empilage);
+  variante_san(out, variante_publiee, 0, BLANC, b.liste_coups, b.empilage);
   std::string attendu;
   const char* textes[4] = {"Nf3 ", "Nf6 ", "Ng1 ", "Ng8 "};
   for (int i = 0; i < 31; ++i) attendu += textes[i % 4];
