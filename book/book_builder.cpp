@@ -4,11 +4,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "board/move_generator.h"
 #include "book/opening_book.h"
@@ -390,7 +395,9 @@ bool ecrit_livre(const std::string& nom, const TableLivre& table,
     erreur = "cannot write " + nom + ": " + std::strerror(errno);
     return false;
   }
+#ifndef _WIN32
   fchmod(fd, 0644);
+#endif
   std::vector<unsigned char> octets(static_cast<std::size_t>(TAILLE_FICHIER_LIVRE));
   for (std::size_t r = 0; r < ENREGISTREMENTS_LIVRE; ++r)
     encode_enregistrement(table.enregistrements[r], &octets[r * TAILLE_ENREGISTREMENT_LIVRE]);
@@ -402,7 +409,11 @@ bool ecrit_livre(const std::string& nom, const TableLivre& table,
     if (w <= 0) ok = false;
     else fait += std::size_t(w);
   }
+#ifdef _WIN32
+  if (ok && ::_commit(fd) != 0) ok = false;
+#else
   if (ok && ::fsync(fd) != 0) ok = false;
+#endif
   if (!ok) erreur = "cannot write " + temporaire + ": " + std::strerror(errno);
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -412,8 +423,11 @@ bool ecrit_livre(const std::string& nom, const TableLivre& table,
     erreur = "check of the written book failed: " + erreur;
     ok = false;
   }
-  if (ok && std::rename(temporaire.c_str(), nom.c_str()) != 0) {
-    erreur = "cannot rename " + temporaire + " to " + nom + ": " + std::strerror(errno);
+  // std::rename does not replace an older book on Windows; this does.
+  std::error_code e;
+  if (ok) std::filesystem::rename(temporaire, nom, e);
+  if (ok && e) {
+    erreur = "cannot rename " + temporaire + " to " + nom + ": " + e.message();
     ok = false;
   }
   if (!ok) std::remove(temporaire.c_str());

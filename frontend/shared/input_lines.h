@@ -15,6 +15,10 @@
 // rest of it is read and thrown away. LIGNE_FIN at the end of the input.
 LectureLigne lit_commande(std::FILE* in, std::string& line);
 
+// Bytes already taken from in (to tell the protocol from the first line)
+// that lit_commande hands back in front of the rest of in.
+void rend_entree(std::FILE* in, const std::string& octets);
+
 // Longest line of the protocol-1 words and moves: what is longer is acted on
 // by no part of it.
 constexpr std::size_t LONGUEUR_COMMANDE = 63;

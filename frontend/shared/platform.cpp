@@ -30,7 +30,12 @@ bool FilExecution::lance(void (*body)(void*), void* arg, std::size_t pile) {
   if (existe_) return false;
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
+#ifdef PTHREAD_STACK_MIN
   const std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+#else
+  // winpthreads names no minimum.
+  const std::size_t minimum = 64 * 1024;
+#endif
   if (pile < minimum) pile = minimum;
   pthread_attr_setstacksize(&attr, pile);
   auto* l = new Lancement{body, arg};
