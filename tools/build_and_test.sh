@@ -22,6 +22,8 @@ run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-
   -DTAVORIX_SANITIZER=address,undefined -DTAVORIX_BUILD_BENCH=OFF
 run_suite "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DTAVORIX_SANITIZER=thread -DTAVORIX_BUILD_BENCH=OFF
+# The Windows programs, cross-built with mingw-w64 and checked under wine.
+sh "$root/tools/build_windows.sh" build "$root/build-windows"
 # A short fuzzing pass keeps the fuzz targets building and clean; long runs
 # are tools/run_fuzzers.sh <seconds>.
 sh "$root/tools/run_fuzzers.sh" 10 "$root/build-fuzz"

@@ -71,6 +71,7 @@ std::string dossier_utilisateur() {
 std::string dossier_paquet() {
   const std::string programme = dossier_programme();
   if (programme.empty() || absolu(TAVORIX_DATA_DIR_FROM_BIN)) return TAVORIX_DATA_DIR;
+  if (std::string(TAVORIX_DATA_DIR_FROM_BIN) == ".") return programme;
   return (std::filesystem::path(programme) / TAVORIX_DATA_DIR_FROM_BIN).lexically_normal().string();
 }
 

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Cross-builds the Windows programs with Debian's mingw-w64: tavorix.exe,
+# the tools, tavorix.dll with its import library, and the tablebase layer
+# on Gaviota's source from Debian's source package (without it, no tables).
+# With "test" it also builds the test suite and runs it under wine.
+# usage: tools/build_windows.sh [build|test] [build dir]   (build-windows/)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+mode=${1:-build}
+build=${2:-$root/build-windows}
+jobs=${TAVORIX_JOBS:-$(nproc)}
+case "$mode" in
+  build) tests=OFF ;;
+  test) tests=ON ;;
+  *) echo "usage: $0 [build|test] [build dir]" >&2; exit 2 ;;
+esac
+sh "$root/tools/install_deps.sh" windows
+
+if ! gtb=$(sh "$root/tools/fetch_gaviota_source.sh" "$build/gaviota-source"); then
+  echo "building for Windows without tablebases" >&2
+  gtb=""
+fi
+start=$(date +%s)
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
+  -DTAVORIX_BUILD_TESTS="$tests" -DTAVORIX_BUILD_BENCH=OFF -DTAVORIX_GAVIOTA_SOURCE="$gtb" >/dev/null
+cmake --build "$build" -j"$jobs" >/dev/null
+echo "Windows build in $(($(date +%s) - start)) s: $build/tavorix.exe"
+# Each wine start prints a note that wine32 is missing: harmless.
+export WINEDEBUG=-all
+if [ "$mode" = build ]; then
+  # The search is the same program: its signature under wine.
+  command -v wine >/dev/null || exit 0
+  wine "$build/bench.exe" 2>/dev/null | tr -d '\r' | grep -x "Nodes searched: 19445575" ||
+    { echo "bench.exe under wine: another signature" >&2; exit 1; }
+  exit 0
+fi
+(cd "$build" && ctest --output-on-failure -j"$jobs")
