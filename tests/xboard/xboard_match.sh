@@ -21,13 +21,15 @@ pgn=$out/games.pgn log=$out/xboard.debug
 
 # Engines by full path (a bare name that is not found stops xboard on an error
 # dialog); without -autoCallFlag nobody calls a flag and a lost game on time
-# never ends. The settings and the home folder are the match's own.
+# never ends. xboard charges the time it spends animating a move (tens of
+# milliseconds here) to the engines' clocks: -xanimate turns it off. The
+# settings and the home folder are the match's own.
 status=0
 HOME=$out/home timeout 600 xvfb-run -a "$xboard" \
   -fcp "$engine" -fd "$out" -scp "$phalanx -l-" -sd "$out" \
   -matchGames 2 -tc 0:10 -inc 0.1 -autoCallFlag true \
   -saveGameFile "$pgn" -debug -nameOfDebugFile "$log" \
-  -popupExitMessage false -saveSettingsOnExit false -soundMove "" \
+  -popupExitMessage false -saveSettingsOnExit false -soundMove "" -xanimate \
   >"$out/xboard.out" 2>&1 || status=$?
 cat "$out/xboard.out"
 [ "$status" -eq 0 ] || { echo "xboard ended with status $status"; exit 1; }
