@@ -2,12 +2,11 @@
 // the protocol the first line asks for.
 #include <cstdio>
 
-#include "frontend/xboard/command_loop.h"
+#include "frontend/session_protocol.h"
 #include "frontend/shared/configuration.h"
 #include "frontend/shared/data_folders.h"
 #include "frontend/shared/engine.h"
 #include "frontend/xboard/search_thread.h"
-#include "frontend/session_protocol.h"
 #include "tablebase/tablebase.h"
 
 int main(int argc, char** argv) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "frontend/shared/input_lines.h"
-#include "frontend/xboard/command_loop.h"
 #include "frontend/uci/uci_loop.h"
+#include "frontend/xboard/command_loop.h"
 
 namespace {
 

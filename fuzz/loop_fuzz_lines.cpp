@@ -20,13 +20,14 @@
 
 #include "board/search_flags.h"
 #include "files_fuzz_support.h"
-#include "frontend/xboard/command_loop.h"
+#include "frontend/session_protocol.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
-#include "frontend/xboard/protocol2.h"
-#include "frontend/session_protocol.h"
-#include "frontend/uci/uci_words.h"
 #include "frontend/shared/time_control.h"
+#include "frontend/uci/uci_words.h"
+#include "frontend/xboard/command_loop.h"
+#include "frontend/xboard/protocol2.h"
+#include "frontend/xboard/search_thread.h"
 #include "search/hash_tables.h"
 #include "search/node_search.h"
 
@@ -125,6 +126,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (flux_sortie == nullptr) std::abort();
   if (echiquier.AlloueHashTable(13) < 0) std::abort();
   limite_noeuds = 20000;
+  corps_recherche = thread_recherche;
   echiquier.Coup1();
   echiquier.Langage();
   return 0;
@@ -138,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   echiquier.conserve_table = 0;
   echiquier.Raz();
   echiquier.Coup1();
-  mode_force = 1;
+  session_xboard.mode_force = 1;
   affiche_reflexion.store(0);
   mode_anticipation.store(0);
   coups_controle = 6;

@@ -2,7 +2,6 @@
 #ifndef TAVORIX_INPUT_LINES_H
 #define TAVORIX_INPUT_LINES_H
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -19,12 +18,7 @@ LectureLigne lit_commande(std::FILE* in, std::string& line);
 // that lit_commande hands back in front of the rest of in.
 void rend_entree(std::FILE* in, const std::string& octets);
 
-// Longest line of the protocol-1 words and moves: what is longer is acted on
-// by no part of it.
-constexpr std::size_t LONGUEUR_COMMANDE = 63;
-
-// Whether an upper-cased line may be acted on: it is short, or its first word
-// is one that carries long text.
-bool ligne_acceptable(const char* line);
+// What handling a line asks of the loop that read it.
+enum SuiteLigne { LIGNE_FAITE = 0, LIGNE_QUITTE = 1 };
 
 #endif

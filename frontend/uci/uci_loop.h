@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/xboard/command_loop.h"
+#include "frontend/shared/input_lines.h"
 
 // Acts on one UCI line; LIGNE_QUITTE for "quit".
 SuiteLigne traite_ligne_uci(const std::string& line);

@@ -13,8 +13,6 @@
 #include "search/hash_tables.h"
 #include "tablebase/tablebase.h"
 
-OptionsUci options_uci;
-
 namespace {
 
 constexpr int MARGE_MAX_MS = 5000;
@@ -155,5 +153,3 @@ void commande_setoption(const std::string& args) {
     fixe_marge(n, valeur);
   }
 }
-
-void remet_options_uci() { options_uci = OptionsUci{}; }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/types.h"
-#include "frontend/xboard/command_loop.h"
+#include "frontend/shared/search_runner.h"
 #include "search/driver.h"
 
 // What "go" asks. Times in milliseconds; -1 where not given.

@@ -1,44 +1,28 @@
-// The command loop: protocol lines from the interface, the opponent's moves,
-// and the start and stop of the search thread.
+// The xboard command loop: protocol lines from the interface and the
+// opponent's moves.
 #include "frontend/xboard/command_loop.h"
 
 #include <atomic>
 #include <cstring>
 
 #include "board/search_flags.h"
-#include "frontend/xboard/edit_mode.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/numbers.h"
-#include "frontend/shared/platform.h"
+#include "frontend/shared/time_control.h"
+#include "frontend/xboard/edit_mode.h"
 #include "frontend/xboard/protocol2.h"
 #include "frontend/xboard/search_thread.h"
-#include "frontend/shared/time_control.h"
+#include "frontend/xboard/session.h"
 #include "notation/game_files.h"
 #include "notation/move_text.h"
 #include "notation/position_file.h"
 #include "search/hash_tables.h"
 #include "search/shared_state.h"
 
-int mode_force = 0;
-Coup coup_recherche = 0;
-CorpsRecherche corps_recherche = thread_recherche;
 std::FILE* flux_entree = stdin;
 
 namespace {
-
-FilExecution handle_recherche;
-// Counts the calls of arrete_recherche: a line that made one stopped (or
-// would have stopped) the analysis, which then starts again.
-std::atomic<unsigned> arrets_demandes{0};
-
-void corps_fil(void* p) {
-  corps_recherche(static_cast<Coup*>(p));
-  recherche_active.store(0);
-  signale_attentes();
-}
-
-bool recherche_finie() { return recherche_active.load() == 0; }
 
 enum Suite { SUITE = 0, FAIT, QUITTE };
 
@@ -58,7 +42,7 @@ Suite sur_go(char*, const char*) {
 
 Suite sur_force(char*, const char*) {
   arrete_recherche();
-  mode_force = 1;
+  session_xboard.mode_force = 1;
   return FAIT;
 }
 
@@ -151,7 +135,7 @@ Suite sur_quit(char*, const char*) {
 
 Suite sur_nouvelle(char*, const char*) {
   arrete_recherche();
-  mode_force = 0;
+  session_xboard.mode_force = 0;
   echiquier.Raz();
   echiquier.Coup1();
   return FAIT;
@@ -259,7 +243,7 @@ void coup_adversaire(char* line) {
   const int code = echiquier.Joue(move);
   if (code != 0) affiche_message(code, line);
   // The game goes on after a draw is reported.
-  if ((code == 0 || code == 4) && mode_force == 0) lance_recherche();
+  if ((code == 0 || code == 4) && session_xboard.mode_force == 0) lance_recherche();
 }
 
 SuiteLigne traite_ligne_lue(char* line, bool entiere) {
@@ -285,11 +269,11 @@ SuiteLigne traite_ligne_lue(char* line, bool entiere) {
 }  // namespace
 
 SuiteLigne traite_ligne(char* line, bool entiere) {
-  const unsigned arrets = arrets_demandes.load();
+  const unsigned arrets = arrets_demandes();
   const SuiteLigne s = traite_ligne_lue(line, entiere);
   // In analysis mode a move, "undo", "new", "setboard" and the like stop the
   // search to change the board: the analysis goes on from the new position.
-  if (s == LIGNE_FAITE && arrets != arrets_demandes.load() && mode_analyse.load() != 0) lance_analyse();
+  if (s == LIGNE_FAITE && arrets != arrets_demandes() && session_xboard.mode_analyse.load() != 0) lance_analyse();
   return s;
 }
 
@@ -318,31 +302,11 @@ void lance_recherche() {
   }
   if (annonce && recherche_active.load() != 0) arrete_recherche();
   // Analysis mode never searches for a move to play.
-  if (recherche_active.load() != 0 || echiquier.partie_finie || mode_analyse.load() != 0) return;
-  mode_force = 0;
+  if (recherche_active.load() != 0 || echiquier.partie_finie || session_xboard.mode_analyse.load() != 0) return;
+  session_xboard.mode_force = 0;
   stop_recherche.store(0);
   calcule_temps();
   limites_protocole_2();
   coup_annonce.store(0);
   lance_fil_recherche();
 }
-
-void lance_fil_recherche() {
-  ferme_recherche();
-  if (corps_recherche == nullptr) return;
-  recherche_active.store(1);
-  if (!handle_recherche.lance(corps_fil, &coup_recherche, pile_recherche())) recherche_active.store(0);
-}
-
-void arrete_recherche() {
-  ++arrets_demandes;
-  if (recherche_active.load() == 0) return;
-  arret_demande.store(1);
-  stop_recherche.store(1);
-  signale_attentes();
-  // Woken by the thread's end; the bound only guards a missed signal.
-  while (recherche_active.load() != 0) attend_ms_ou(10, recherche_finie);
-  arret_demande.store(0);
-}
-
-void ferme_recherche() { handle_recherche.ferme(); }

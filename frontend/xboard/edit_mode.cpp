@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend/shared/input_lines.h"
+#include "frontend/xboard/command_lines.h"
 #include "notation/board_snapshot.h"
 #include "notation/move_text.h"
 #include "notation/position_file.h"

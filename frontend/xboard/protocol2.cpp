@@ -10,23 +10,19 @@
 #include <strings.h>
 
 #include "board/search_flags.h"
-#include "frontend/xboard/command_loop.h"
 #include "frontend/shared/configuration.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/numbers.h"
 #include "frontend/shared/platform.h"
+#include "frontend/shared/search_runner.h"
 #include "frontend/xboard/search_thread.h"
+#include "frontend/xboard/session.h"
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
 #include "search/shared_state.h"
 #include "search/timer.h"
 #include "tablebase/tablebase.h"
-
-std::atomic<int> version_protocole{1};
-std::atomic<int> mode_analyse{0};
-int profondeur_sd = 0;
-int secondes_st = 0;
 
 const char* const ligne_features =
     "feature ping=1 setboard=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 "
@@ -76,8 +72,9 @@ bool nombre_seul(const char* args, int* value) {
 void argument_refuse(const char* line) { repond("Error (bad argument): %s\n", line); }
 
 int profondeur_de_recherche() {
-  if (profondeur_sd <= 0) return PROFONDEUR_SANS_LIMITE;
-  return profondeur_sd >= PROFONDEUR_SANS_LIMITE - 2 ? PROFONDEUR_SANS_LIMITE : profondeur_sd + 2;
+  const int sd = session_xboard.profondeur_sd;
+  if (sd <= 0) return PROFONDEUR_SANS_LIMITE;
+  return sd >= PROFONDEUR_SANS_LIMITE - 2 ? PROFONDEUR_SANS_LIMITE : sd + 2;
 }
 
 // The FEN text as the standard writes it: placement, side, castling, en
@@ -144,7 +141,7 @@ bool fen_bien_formee(const char* fen) {
 bool sur_protover(const char* args) {
   int n = 0;
   if (!nombre_seul(args, &n) || n < 2) return false;
-  version_protocole.store(2);
+  session_xboard.version_protocole.store(2);
   repond("%s", ligne_features);
   return true;
 }
@@ -183,7 +180,7 @@ void sur_st(const char* line, const char* args) {
     argument_refuse(line);
     return;
   }
-  secondes_st = n;
+  session_xboard.secondes_st = n;
 }
 
 void sur_sd(const char* line, const char* args) {
@@ -192,7 +189,7 @@ void sur_sd(const char* line, const char* args) {
     argument_refuse(line);
     return;
   }
-  profondeur_sd = n;
+  session_xboard.profondeur_sd = n;
 }
 
 void sur_memory(const char* line, const char* args) {
@@ -232,7 +229,7 @@ void sur_egtpath(const char* line, const char* brute) {
 
 void sur_analyze() {
   arrete_recherche();
-  mode_analyse.store(1);
+  session_xboard.mode_analyse.store(1);
   // The interface shows what the analysis finds.
   affiche_reflexion.store(1);
   lance_analyse();
@@ -281,14 +278,14 @@ bool commande_analyse(const char* line) {
   }
   if (std::strcmp(line, "EXIT") == 0) {
     arrete_recherche();
-    mode_analyse.store(0);
+    session_xboard.mode_analyse.store(0);
     return true;
   }
   // Nothing to move now: the analysis plays no move.
   if (std::strcmp(line, "?") == 0 || std::strcmp(line, "GO") == 0) return true;
   // Analysis plays no move anyway; force mode holds afterwards.
   if (std::strcmp(line, "FORCE") == 0) {
-    mode_force = 1;
+    session_xboard.mode_force = 1;
     return true;
   }
   return false;
@@ -304,7 +301,7 @@ bool commande_protocole_2(char* line, const char* brute) {
   const char* args = nullptr;
   if (est_mot(line, "PROTOVER", &args)) return sur_protover(args);
   if (!protocole_2()) return false;
-  if (mode_analyse.load() != 0 && commande_analyse(line)) return true;
+  if (session_xboard.mode_analyse.load() != 0 && commande_analyse(line)) return true;
   if (est_mot(line, "PING", &args)) {
     sur_ping(line, args);
   } else if (est_mot(line, "SETBOARD")) {
@@ -324,20 +321,21 @@ bool commande_protocole_2(char* line, const char* brute) {
       if (est_mot(line, mot)) return true;
     // Seen on their way to protocol 1: a new game has no depth limit, a new
     // control replaces "st".
-    if (std::strcmp(line, "NEW") == 0) profondeur_sd = 0;
-    if (std::strncmp(line, "LEVEL", 5) == 0) secondes_st = 0;
+    if (std::strcmp(line, "NEW") == 0) session_xboard.profondeur_sd = 0;
+    if (std::strncmp(line, "LEVEL", 5) == 0) session_xboard.secondes_st = 0;
     return false;
   }
   return true;
 }
 
 void limites_protocole_2() {
-  if (secondes_st > 0) {
-    echiquier.SetTempsLimite(secondes_st, secondes_st);
-    const int ms = secondes_st * 1000 - MARGE_ST_MS;
-    prevoit_limites_ms(ms, ms, secondes_st, secondes_st);
+  const int st = session_xboard.secondes_st;
+  if (st > 0) {
+    echiquier.SetTempsLimite(st, st);
+    const int ms = st * 1000 - MARGE_ST_MS;
+    prevoit_limites_ms(ms, ms, st, st);
   }
-  if (profondeur_sd > 0) echiquier.SetProfondeur(profondeur_de_recherche());
+  if (session_xboard.profondeur_sd > 0) echiquier.SetProfondeur(profondeur_de_recherche());
 }
 
 void lance_analyse() {
@@ -359,8 +357,8 @@ void lance_analyse() {
 }
 
 void remet_protocole_1() {
-  version_protocole.store(1);
-  mode_analyse.store(0);
-  profondeur_sd = 0;
-  secondes_st = 0;
+  session_xboard.version_protocole.store(1);
+  session_xboard.mode_analyse.store(0);
+  session_xboard.profondeur_sd = 0;
+  session_xboard.secondes_st = 0;
 }

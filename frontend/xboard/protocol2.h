@@ -5,22 +5,7 @@
 #ifndef TAVORIX_PROTOCOL2_H
 #define TAVORIX_PROTOCOL2_H
 
-#include <atomic>
-
-// 1 until "protover N" with N >= 2 has come, then 2. Read by the search
-// thread for its move text.
-extern std::atomic<int> version_protocole;
-inline bool protocole_2() { return version_protocole.load(std::memory_order_relaxed) >= 2; }
-
-// Analysis mode: a search runs on the board's position without a time limit
-// and never plays. Changed by the loop only while no search runs; the search
-// thread reads it when it starts.
-extern std::atomic<int> mode_analyse;
-
-// "sd": deepest reported depth of the following searches, 0 for none, until
-// "new". "st": seconds for every move, 0 for none, until "level".
-extern int profondeur_sd;
-extern int secondes_st;
+#include "frontend/xboard/session.h"
 
 // The features announced in reply to "protover".
 extern const char* const ligne_features;

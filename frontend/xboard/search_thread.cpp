@@ -1,4 +1,4 @@
-// The search thread's body.
+// The xboard search thread's body.
 #include "frontend/xboard/search_thread.h"
 
 #include <algorithm>
@@ -11,8 +11,9 @@
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/platform.h"
+#include "frontend/shared/search_runner.h"
 #include "frontend/shared/time_control.h"
-#include "frontend/xboard/protocol2.h"
+#include "frontend/xboard/session.h"
 #include "notation/move_text.h"
 #include "search/driver.h"
 #include "search/shared_state.h"
@@ -56,7 +57,7 @@ void ligne_protocole(const LigneReflexion& l) {
 constexpr int PROFONDEUR_PREMIERE_LIGNE = 4;
 
 void ligne_iteration(const LigneReflexion& l) {
-  if (mode_analyse.load() == 0 || affiche_reflexion.load() == 0 || l.profondeur >= PROFONDEUR_PREMIERE_LIGNE)
+  if (session_xboard.mode_analyse.load() == 0 || affiche_reflexion.load() == 0 || l.profondeur >= PROFONDEUR_PREMIERE_LIGNE)
     return;
   ligne_protocole(l);
 }
@@ -91,13 +92,16 @@ void texte_ligne_protocole(const LigneReflexion& l, char* out) {
     texte_ligne_reflexion(l, out);
 }
 
-void installe_recherche() { sortie_reflexion = ligne_protocole; }
+void installe_recherche() {
+  corps_recherche = thread_recherche;
+  sortie_reflexion = ligne_protocole;
+}
 
 void installe_analyse() { sortie_iteration = ligne_iteration; }
 
 void thread_recherche(Coup* p) {
   graine_horloge();
-  if (mode_analyse.load() != 0) {
+  if (session_xboard.mode_analyse.load() != 0) {
     analyse_position(p);
     return;
   }
@@ -148,18 +152,4 @@ void thread_recherche(Coup* p) {
     stop_recherche.store(0);
     if (arret_demande.load() == 0) echiquier.Anticipation();
   }
-}
-
-std::size_t pile_recherche() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return std::size_t(64) << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return std::size_t(64) << 20;
-#else
-  return std::size_t(1) << 20;
-#endif
-#else
-  return std::size_t(1) << 20;
-#endif
 }

@@ -3,8 +3,6 @@
 #ifndef TAVORIX_SEARCH_THREAD_H
 #define TAVORIX_SEARCH_THREAD_H
 
-#include <cstddef>
-
 #include <atomic>
 
 #include "board/types.h"
@@ -16,7 +14,8 @@ struct LigneReflexion;  // search/driver.h
 // centiseconds. out holds TAILLE_LIGNE_REFLEXION bytes.
 void texte_ligne_protocole(const LigneReflexion& l, char* out);
 
-// Sends the search's thinking lines to the protocol's output.
+// Makes thread_recherche the search thread's body, its thinking lines going
+// to the protocol's output.
 void installe_recherche();
 // Analysis mode also shows the first iterations, which a search for a move
 // keeps quiet: a mate found there would otherwise go unsaid.
@@ -35,10 +34,5 @@ extern std::atomic<int> pause_faite_ms;
 
 // Body of the search thread; result receives Analyse's word.
 void thread_recherche(Coup* result);
-
-// Stack of the search thread: the deepest recursion (32 node frames, the
-// internal-deepening frame and the in-check legality tests) with a margin.
-// Sanitizers multiply frame sizes, so those builds get more.
-std::size_t pile_recherche();
 
 #endif

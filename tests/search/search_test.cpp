@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "frontend/shared/platform.h"
-#include "frontend/xboard/search_thread.h"
+#include "frontend/shared/search_runner.h"
 #include "search/driver.h"
 #include "search/node_search.h"
 #include "search/shared_state.h"

@@ -114,10 +114,10 @@ TEST(UciLoop, SessionPutsTheXboardSettingsBack) {
   echiquier.Raz();
   echiquier.Coup1();
   flux_sortie = sortie;
+  installe_recherche();
   const CorpsRecherche corps = corps_recherche;
   const CorpsRecherche uci = corps_uci;
   corps_uci = nullptr;  // the loop alone: "go" starts nothing
-  installe_recherche();
   const SortieReflexion reflexion = sortie_reflexion;
   affiche_reflexion.store(0);
   mode_anticipation.store(1);

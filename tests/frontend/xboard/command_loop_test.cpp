@@ -17,6 +17,7 @@
 #include "frontend/shared/platform.h"
 #include "frontend/shared/time_control.h"
 #include "frontend/xboard/command_loop.h"
+#include "frontend/xboard/session.h"
 #include "notation/position_file.h"
 #include "search/hash_tables.h"
 #include "support/temp_dir.h"
@@ -90,7 +91,7 @@ class Boucle : public ::testing::Test {
     echiquier.conserve_table = 0;
     echiquier.Raz();
     echiquier.Coup1();
-    mode_force = 0;
+    session_xboard.mode_force = 0;
     affiche_reflexion.store(0);
     mode_anticipation.store(0);
     remet_controle_temps();
@@ -219,7 +220,7 @@ TEST_F(Boucle, MovesUndoRemoveAndNew) {
   envoie("e2e4");
   envoie("NEW");
   EXPECT_EQ(echiquier.LitIndexCourant(), -1);
-  EXPECT_EQ(mode_force, 0);
+  EXPECT_EQ(session_xboard.mode_force, 0);
   envoie("UNDO");
   EXPECT_EQ(repondu(), "Error (command not legal now): undo\n");
 }
@@ -304,10 +305,10 @@ TEST_F(Boucle, QuitEndsTheLoop) {
 TEST_F(Boucle, GoComputesTheTimeEvenWithoutASearch) {
   envoie("LEVEL 40 5 0");
   envoie("TIME 30000");
-  mode_force = 1;
+  session_xboard.mode_force = 1;
   echiquier.SetProfondeur(3);
   envoie("GO");
-  EXPECT_EQ(mode_force, 0);
+  EXPECT_EQ(session_xboard.mode_force, 0);
   EXPECT_EQ(echiquier.profondeur_limite, 999);
   EXPECT_EQ(echiquier.temps_limite[0], 7);
   EXPECT_EQ(echiquier.temps_limite[1], 10);
@@ -349,7 +350,7 @@ TEST_F(BoucleAvecRecherche, GoStartsOneSearchAndForceStopsIt) {
   EXPECT_EQ(recherches_lancees.load(), 1);
   EXPECT_EQ(arret_vu.load(), 1);         // it was told not to ponder
   EXPECT_EQ(arret_demande.load(), 0);    // and the request is over
-  EXPECT_EQ(mode_force, 1);
+  EXPECT_EQ(session_xboard.mode_force, 1);
   EXPECT_EQ(coup_recherche, 0x70Cu);
   EXPECT_EQ(repondu(), "move stub\n");
 }
@@ -380,7 +381,7 @@ TEST_F(BoucleAvecRecherche, NoSearchAfterMate) {
   EXPECT_EQ(echiquier.partie_finie, 1);
   envoie("go");
   EXPECT_EQ(recherches_lancees.load(), 0);
-  EXPECT_EQ(mode_force, 1);
+  EXPECT_EQ(session_xboard.mode_force, 1);
   EXPECT_EQ(repondu(), "0-1 {Black mates}\n");
 }
 

@@ -19,6 +19,7 @@
 #include "frontend/shared/messages.h"
 #include "frontend/shared/time_control.h"
 #include "frontend/xboard/command_loop.h"
+#include "frontend/xboard/session.h"
 #include "frontend/xboard/search_thread.h"
 #include "search/shared_state.h"
 #include "support/temp_dir.h"
@@ -40,7 +41,7 @@ class BoucleRecherche : public ::testing::Test {
     installe_recherche();
     echiquier.Raz();
     echiquier.Coup1();
-    mode_force = 0;
+    session_xboard.mode_force = 0;
     affiche_reflexion.store(0);
     mode_anticipation.store(0);
     remet_controle_temps();
