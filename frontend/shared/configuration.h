@@ -4,16 +4,11 @@
 
 #include <cstddef>
 
-// The program's version: in the banner, and in the name interfaces are given.
-#ifndef TAVORIX_VERSION
-#define TAVORIX_VERSION "0.1.0"
-#endif
+#include "frontend/shared/program_names.h"
 
 // The tablebase directory: at most 259 characters and the terminator.
 constexpr int TAILLE_REPERTOIRE = 260;
 extern char repertoire_tablebases[TAILLE_REPERTOIRE];
-
-constexpr const char* NOM_CONFIGURATION = "tavorix.cfg";
 
 // The table exponent actually used for a configured one: 0 means 16, below
 // 13 is raised to 13 (smaller tables would leave the pawn cache empty),

@@ -8,8 +8,8 @@
 
 #include "board/data_files.h"
 #include "book/book_format.h"
-#include "frontend/shared/configuration.h"
 #include "frontend/shared/data_folders.h"
+#include "frontend/shared/program_names.h"
 
 namespace {
 

@@ -213,7 +213,7 @@ TEST(Protocole2Ligne, TimeColumnInWholeSecondsThenRealCentiseconds) {
   };
   const Coup variante[] = {0};
   for (const Cas& c : cas) {
-    version_protocole.store(c.version);
+    session_xboard.version_protocole.store(c.version);
     const LigneReflexion l{5, 400, 123456u, c.ms, int(c.ms / 1000), variante, 9, 0u};
     char texte[TAILLE_LIGNE_REFLEXION];
     texte_ligne_protocole(l, texte);
