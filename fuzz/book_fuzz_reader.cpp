@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "board/move_generator.h"
@@ -19,18 +20,18 @@ using namespace fuzz_fichiers;
 namespace {
 
 // The reader looks in the working directory: a folder of the run's own.
-char dossier[] = "/tmp/tavorix-book-fuzz-XXXXXX";
+std::string dossier;
 
 void nettoie() {
   if (chdir("/") == 0) {
-    std::remove((std::string(dossier) + "/" + NOM_LIVRE).c_str());
-    rmdir(dossier);
+    std::error_code ignore;
+    std::filesystem::remove_all(dossier, ignore);
   }
 }
 
 void dossier_de_travail() {
   static bool fait = [] {
-    if (mkdtemp(dossier) == nullptr || chdir(dossier) != 0) std::abort();
+    dossier = dossier_de_la_passe("tavorix-book-fuzz-");
     std::atexit(nettoie);
     return true;
   }();

@@ -1,12 +1,16 @@
-// Shared by the file fuzz targets: one board for the whole run and the checks
-// every input must pass.
+// Shared by the file fuzz targets: one board and one folder for the whole
+// run, and the checks every input must pass.
 #ifndef TAVORIX_FILES_FUZZ_SUPPORT_H
 #define TAVORIX_FILES_FUZZ_SUPPORT_H
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "board/echiquier.h"
@@ -21,6 +25,14 @@ inline CEchiquier& plateau_fuzz() {
     return b;
   }();
   return *e;
+}
+
+// A fresh folder of the run's own under the temporary folder (TMPDIR when
+// set), made the working directory.
+inline std::string dossier_de_la_passe(const char* prefixe) {
+  std::string modele = (std::filesystem::temp_directory_path() / (std::string(prefixe) + "XXXXXX")).string();
+  if (mkdtemp(modele.data()) == nullptr || chdir(modele.c_str()) != 0) std::abort();
+  return modele;
 }
 
 // The input as a file the readers can open.

@@ -35,7 +35,7 @@ using namespace fuzz_fichiers;
 
 namespace {
 
-char dossier[] = "/tmp/tavorix-fuzz-XXXXXX";
+std::string dossier;
 std::filesystem::path racine;  // the folder, its links resolved
 
 void efface_dossier() {
@@ -110,7 +110,7 @@ bool nom_hors_dossier(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (mkdtemp(dossier) == nullptr || chdir(dossier) != 0) std::abort();
+  dossier = dossier_de_la_passe("tavorix-fuzz-");
   std::atexit(efface_dossier);
   racine = std::filesystem::canonical(dossier);
   std::filesystem::create_directory("sub");

@@ -25,5 +25,11 @@ run_suite "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-
 # The Windows programs, cross-built with mingw-w64 and checked under wine.
 sh "$root/tools/build_windows.sh" build "$root/build-windows"
 # A short fuzzing pass keeps the fuzz targets building and clean; long runs
-# are tools/run_fuzzers.sh <seconds>.
-sh "$root/tools/run_fuzzers.sh" 10 "$root/build-fuzz"
+# are tools/run_fuzzers.sh <seconds>. Its temporary folder is its own and
+# must be left empty, as the test suites' is (their last test checks it).
+fuzz_tmp=$root/build-fuzz/tmp
+rm -rf "$fuzz_tmp"
+mkdir -p "$fuzz_tmp"
+TMPDIR=$fuzz_tmp sh "$root/tools/run_fuzzers.sh" 10 "$root/build-fuzz"
+left=$(ls -A "$fuzz_tmp")
+[ -z "$left" ] || { echo "the fuzzing pass left in $fuzz_tmp:"; echo "$left"; exit 1; }

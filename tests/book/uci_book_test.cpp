@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "support/uci_session.h"
 
 namespace {
 
-class UciLivre : public ::testing::Test {
+class UciLivre : public TestSessionUci {
  protected:
-  TempDir dir;
-  void SetUp() override {
+  void prepare() override {
     dir.write("lignes.txt", "1: 1. e4{50%}\n2: 1. d4{50%}\n");
     const std::string c = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR
                           "/make_book' -o Ombrel.bo1 --lines lignes.txt > /dev/null 2>&1";
@@ -31,8 +29,6 @@ class UciLivre : public ::testing::Test {
 }  // namespace
 
 TEST_F(UciLivre, BookMoveAtOnceUnlessTheBookIsOff) {
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
   s.envoie("position startpos");
   const auto debut = Moteur::Horloge::now();
   s.envoie("go wtime 600000 btime 600000");

@@ -4,8 +4,9 @@
 # usage: install_and_build_host.sh <build dir> <c++ compiler> <source dir>
 set -eu
 build=$1 cxx=$2 src=$3
+. "$src/tests/support/script_traps.sh"
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+at_exit 'rm -rf "$prefix"'
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -f "$prefix/include/tavorix/echiquier.h"
 test -f "$prefix/lib/libtavorix.a"

@@ -35,7 +35,7 @@ TEST(GameFileScanners, CharacterClasses) {
 }
 
 TEST(GameFileScanners, CommentOverLinesAndEndOfFileInsideIt) {
-  const auto d = dossier_test();
+  const TempDir d;
   {
     std::FILE* f = std::fopen(ecrit(d / "c.txt", "still inside\nclosed} Nf3\n").c_str(), "r");
     LecteurLignes lecteur(f);
@@ -75,7 +75,7 @@ TEST(GameFileScanners, CommentOverLinesAndEndOfFileInsideIt) {
 // Lines come whole, however long, up to the bound; a file with a longer
 // line, or larger than any game file, is refused rather than read in part.
 TEST(GameFileLines, LongLinesComeWholeUpToTheBound) {
-  const auto d = dossier_test();
+  const TempDir d;
   const std::string longue = std::string(300, 'x') + "TAIL";
   const std::string limite(LONGUEUR_LIGNE_MAX, 'y');
   std::FILE* f =
@@ -106,7 +106,7 @@ TEST(GameFileLines, LongLinesComeWholeUpToTheBound) {
 // any game or position file and lines past the bound: every reader returns
 // at once with its error code and the board is as it was.
 TEST(FileBounds, EndlessAndHugeFilesAreRefusedByEveryReader) {
-  const auto d = dossier_test();
+  const TempDir d;
   const std::string enorme = (d / "huge.txt").string();
   {
     std::ofstream f(enorme, std::ios::binary);
@@ -151,7 +151,7 @@ TEST(Save, PairLayoutInPlainAndAppendingForm) {
       {"e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8e7 d2d4 e8g8", false,
        " 1. e2e4 e7e5\n 2. g1f3 b8c6\n 3. f1c4 g8f6\n 4. O-O f8e7\n 5. d2d4 O-O\n"},
   };
-  const auto d = dossier_test();
+  const TempDir d;
   char non_nul[] = "";
   char* ajout = non_nul;
   for (const auto& c : cas) {
@@ -166,7 +166,7 @@ TEST(Save, PairLayoutInPlainAndAppendingForm) {
 }
 
 TEST(Save, AppendingAddsToTheFilePlainReplacesIt) {
-  const auto d = dossier_test();
+  const TempDir d;
   const std::string nom = (d / "g.tvx").string();
   char non_nul[] = "";
   char* ajout = non_nul;
@@ -181,7 +181,7 @@ TEST(Save, AppendingAddsToTheFilePlainReplacesIt) {
 }
 
 TEST(Save, WritesTheWholeRecordAfterTakeBacks) {
-  const auto d = dossier_test();
+  const TempDir d;
   const std::string nom = (d / "g.tvx").string();
   CEchiquier e;
   e.Coup1();
@@ -208,7 +208,7 @@ TEST(Save, FailedOpenWriteOrCloseGivesMinus10) {
 }
 
 TEST(SaveLoad, RoundTripGivesTheSameGame) {
-  const auto d = dossier_test();
+  const TempDir d;
   const std::string nom = (d / "g.tvx").string();
   const std::string nom2 = (d / "g2.tvx").string();
   CEchiquier a;
@@ -232,7 +232,7 @@ TEST(SaveLoad, RoundTripGivesTheSameGame) {
 }
 
 TEST(SaveLoad, GameFromASetUpPositionKeepsItsFenLine) {
-  const auto d = dossier_test();
+  const TempDir d;
   const std::string nom = (d / "g.tvx").string();
   CEchiquier a;
   a.Coup1();
@@ -277,7 +277,7 @@ TEST(Load, ReadsMoveLinesAndPassesOverTheRest) {
       {"f2f3 e7e5 g2g4 d8h4 b1c3\n", 2, "f2f3 e7e5 g2g4 d8h4"},
       {"", 0, ""},
   };
-  const auto d = dossier_test();
+  const TempDir d;
   for (const auto& c : cas) {
     const std::string nom = ecrit(d / "g.tvx", c.texte);
     CEchiquier e;
@@ -295,7 +295,7 @@ TEST(Load, ReadsMoveLinesAndPassesOverTheRest) {
 // A long line is read whole: no move past its 255th character is lost, and
 // the next line goes on with the right side.
 TEST(Load, LongLinesAreReadWhole) {
-  const auto d = dossier_test();
+  const TempDir d;
   const auto coups = partie_deterministe(60);
   ASSERT_EQ(coups.size(), 60u);
   std::string une_ligne, tout;
@@ -331,7 +331,7 @@ TEST(Load, RefusedFenLineLeavesThePreviousGame) {
       "[FEN KKKKKKKK/8/8/8/8/8/8/8 w - -]\n",
       "[FEN 4k3/8/8/8/8/8/8/4K2P w - -]\n",  // pawn on the first rank
   };
-  const auto d = dossier_test();
+  const TempDir d;
   CEchiquier e;
   ASSERT_GE(e.AlloueHashTable(13), 0);
   e.Coup1();
@@ -351,21 +351,21 @@ TEST(Load, RefusedFenLineLeavesThePreviousGame) {
 }
 
 TEST(Load, FilesThatCannotBeReadChangeNothing) {
-  const auto d = dossier_test();
+  const TempDir d;
   CEchiquier e;
   e.Coup1();
   joue(e, "e2e4 c7c5");
   const Releve avant = releve(e);
   EXPECT_EQ(e.Load((d / "missing.tvx").string().c_str()), -10);
   rien_change(avant, e);
-  EXPECT_EQ(e.Load(d.string().c_str()), -10);  // a folder
+  EXPECT_EQ(e.Load(d.path().c_str()), -10);  // a folder
   rien_change(avant, e);
   EXPECT_EQ(e.Load(nullptr), -10);
   rien_change(avant, e);
 }
 
 TEST(Load, JunkGivesACodeAndASearchablePosition) {
-  const auto d = dossier_test();
+  const TempDir d;
   std::string binaire;
   for (int i = 0; i < 4096; ++i) binaire.push_back(char((i * 131 + 7) ^ (i >> 3)));
   const std::string cas[] = {
@@ -386,7 +386,7 @@ TEST(Load, JunkGivesACodeAndASearchablePosition) {
 }
 
 TEST(PartieCommand, FileNameKeepsItsCase) {
-  const auto d = dossier_test();
+  const TempDir d;
   const std::string nom = ecrit(d / "MixedCase.Tvx", " 1. e2e4 e7e5\n");
   CEchiquier e;
   e.Coup1();

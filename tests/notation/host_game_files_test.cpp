@@ -2,12 +2,12 @@
 #include "board/echiquier.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ std::string lit(const std::string& chemin) {
 }
 
 TEST(HostProgram, LoadsAPgnGameAndSavesItInTheEngineForm) {
-  const auto d = std::filesystem::temp_directory_path() /
-                 ("tavorix_host_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(d);
+  const TempDir d;
   const std::string pgn = std::string(TAVORIX_SOURCE_DIR) + "/tests/data/three_games.pgn";
   const std::string nom = (d / "game2.tvx").string();
 
@@ -44,7 +42,6 @@ TEST(HostProgram, LoadsAPgnGameAndSavesItInTheEngineForm) {
   for (int sq = 0; sq < 64; ++sq) EXPECT_EQ(b.plateau[sq], a.plateau[sq]) << sq;
   // The game goes on from the loaded position.
   EXPECT_EQ(b.Joue(fait_coup(55, 39)), 0);  // h7-h5
-  std::filesystem::remove_all(d);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST(LoadPgn, MovetextForms) {
       {"no tags at all: 1. e4\n", 0, ""},
       {"", 0, ""},
   };
-  const auto d = dossier_test();
+  const TempDir d;
   for (const auto& c : cas) {
     CEchiquier e;
     e.Coup1();
@@ -129,7 +129,7 @@ TEST(LoadPgn, MovetextForms) {
 // Movetext on one long line, as exports write it, loads whole: no move
 // past the 255th character is lost.
 TEST(LoadPgn, LongLinesAndLongTokens) {
-  const auto d = dossier_test();
+  const TempDir d;
   const auto coups = partie_deterministe(60);
   ASSERT_EQ(coups.size(), 60u);
   std::string une_ligne = "[Event \"export\"]\n[Result \"*\"]\n\n";
@@ -158,19 +158,19 @@ TEST(LoadPgn, LongLinesAndLongTokens) {
 }
 
 TEST(LoadPgn, FilesThatCannotBeReadChangeNothing) {
-  const auto d = dossier_test();
+  const TempDir d;
   CEchiquier e;
   e.Coup1();
   joue(e, "e2e4 c7c5");
   const Releve avant = releve(e);
   EXPECT_EQ(e.LoadPgn((d / "missing.pgn").string().c_str(), 1), -10);
   rien_change(avant, e);
-  EXPECT_EQ(e.LoadPgn(d.string().c_str(), 1), -10);
+  EXPECT_EQ(e.LoadPgn(d.path().c_str(), 1), -10);
   rien_change(avant, e);
 }
 
 TEST(LoadPgn, BinaryFileGivesASearchablePosition) {
-  const auto d = dossier_test();
+  const TempDir d;
   std::string binaire = "[Event \"x\"]\n";
   for (int i = 0; i < 8192; ++i) binaire.push_back(char((i * 37 + 11) ^ (i >> 2)));
   CEchiquier e;

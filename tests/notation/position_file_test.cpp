@@ -10,7 +10,7 @@ using namespace fichiers_test;
 namespace {
 
 TEST(ChargePosition, ReadsPiecesColoursAndTheSideToMove) {
-  const auto d = dossier_test();
+  const TempDir d;
   CEchiquier e;
   e.Coup1();
   ASSERT_EQ(e.ChargePosition(ecrit(d / "p.txt", "blancs\nre1\ntH1\npe2\nnoirs\nre8\n").c_str()), 0);
@@ -58,7 +58,7 @@ TEST(ChargePosition, RefusedFilesLeaveThePreviousPosition) {
       "re1\ndd7\nnoirs\nre8\n",                               // White to move, Black in check
       "",
   };
-  const auto d = dossier_test();
+  const TempDir d;
   CEchiquier e;
   e.Coup1();
   joue(e, "e2e4 e7e5 g1f3");
@@ -72,18 +72,18 @@ TEST(ChargePosition, RefusedFilesLeaveThePreviousPosition) {
 }
 
 TEST(ChargePosition, FilesThatCannotBeOpened) {
-  const auto d = dossier_test();
+  const TempDir d;
   CEchiquier e;
   e.Coup1();
   const Releve avant = releve(e);
   EXPECT_EQ(e.ChargePosition((d / "missing").string().c_str()), -1);
   rien_change(avant, e);
-  EXPECT_EQ(e.ChargePosition(d.string().c_str()), -1);  // a folder
+  EXPECT_EQ(e.ChargePosition(d.path().c_str()), -1);  // a folder
   rien_change(avant, e);
 }
 
 TEST(ChargePosition, BinaryFileGivesACodeAndASearchablePosition) {
-  const auto d = dossier_test();
+  const TempDir d;
   std::string binaire = "re1\nnoirs\nre8\n";
   for (int i = 0; i < 2048; ++i) binaire.push_back(char((i * 29 + 3) ^ (i >> 4)));
   CEchiquier e;
@@ -94,7 +94,7 @@ TEST(ChargePosition, BinaryFileGivesACodeAndASearchablePosition) {
 }
 
 TEST(PositionCommand, RepliesAndFileNameCase) {
-  const auto d = dossier_test();
+  const TempDir d;
   const std::string nom = ecrit(d / "KingsOnly.Pos", "re1\nnoirs\nre8\n");
   ecrit(d / "Bad.Pos", "re1\n");
   CEchiquier e;

@@ -1,10 +1,9 @@
-// Helpers of the file tests: scratch files, games played from coordinate
-// text, and the comparison of two boards.
+// Helpers of the file tests: scratch files (in a TempDir), games played
+// from coordinate text, and the comparison of two boards.
 #ifndef TAVORIX_FILES_TEST_SUPPORT_H
 #define TAVORIX_FILES_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,20 +14,9 @@
 #include <vector>
 
 #include "board/echiquier.h"
+#include "support/temp_dir.h"
 
 namespace fichiers_test {
-
-// A scratch folder of its own for each test.
-inline std::filesystem::path dossier_test() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string nom = std::string(info->test_suite_name()) + "_" + info->name();
-  for (char& c : nom)
-    if (c == '/') c = '_';
-  auto d = std::filesystem::temp_directory_path() /
-           ("tavorix_" + std::to_string(::getpid()) + "_" + nom);
-  std::filesystem::create_directories(d);
-  return d;
-}
 
 inline std::string ecrit(const std::filesystem::path& chemin, const std::string& texte) {
   std::ofstream f(chemin, std::ios::binary);

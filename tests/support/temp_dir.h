@@ -1,26 +1,34 @@
-// A scratch directory for one test, removed afterwards.
+// The one scratch folder of the tests: a fresh folder of its own under the
+// temporary folder, removed with everything inside when the object goes,
+// whether the test passed or failed.
 #ifndef TAVORIX_TESTS_TEMP_DIR_H
 #define TAVORIX_TESTS_TEMP_DIR_H
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavorix-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    // Without a folder every path below would name a file elsewhere.
+    if (mkdtemp(pattern.data()) == nullptr)
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return std::filesystem::path(path_) / name; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
   void write(const std::string& name, const std::string& content) const {
     std::ofstream(file(name), std::ios::binary) << content;

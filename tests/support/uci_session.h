@@ -1,10 +1,14 @@
 // The console program in a UCI session through its pipes: the handshake,
-// then lines sent and the lines expected back, each wait with a deadline.
+// then lines sent and the lines expected back, each wait with a deadline;
+// and the fixture of the tests that each open one session.
 #ifndef TAVORIX_TESTS_UCI_SESSION_H
 #define TAVORIX_TESTS_UCI_SESSION_H
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "board/echiquier.h"
 #include "frontend/uci/uci_position.h"
 #include "support/engine_process.h"
+#include "support/temp_dir.h"
 
 // One "info" line read into its fields; `lu` is false when a field is missing.
 struct InfoUci {
@@ -54,16 +59,18 @@ class SessionUci {
  public:
   using ms = std::chrono::milliseconds;
 
-  explicit SessionUci(const std::string& dir) : moteur_(dir) {}
+  SessionUci() = default;  // no program until lance()
+  explicit SessionUci(const std::string& dir) { lance(dir); }
+  void lance(const std::string& dir) { moteur_.emplace(dir); }
 
   // "uci" and everything up to "uciok"; false at the deadline.
   bool ouvre(std::vector<std::string>* lignes = nullptr) {
-    moteur_.envoie("uci");
+    envoie("uci");
     return jusqua("uciok", lignes);
   }
 
-  void envoie(const std::string& l) { moteur_.envoie(l); }
-  Moteur& moteur() { return moteur_; }
+  void envoie(const std::string& l) { moteur_->envoie(l); }
+  Moteur& moteur() { return *moteur_; }
 
   // Lines up to the first that begins with `debut` (not included in lignes;
   // that line itself in *trouvee).
@@ -73,7 +80,7 @@ class SessionUci {
     std::string l;
     for (;;) {
       const auto reste = std::chrono::duration_cast<ms>(fin - Moteur::Horloge::now());
-      if (reste.count() <= 0 || !moteur_.ligne(&l, reste)) return false;
+      if (reste.count() <= 0 || !moteur_->ligne(&l, reste)) return false;
       if (l.rfind(debut, 0) == 0) {
         if (trouvee) *trouvee = l;
         return true;
@@ -102,8 +109,34 @@ class SessionUci {
     return true;
   }
 
+  // "position <position>", then `go`, and its "bestmove" as meilleur gives it.
+  bool cherche(const std::string& position, const std::string& go, std::string* coup,
+               std::vector<std::string>* infos = nullptr) {
+    envoie("position " + position);
+    envoie(go);
+    return meilleur(coup, infos);
+  }
+
  private:
-  Moteur moteur_;
+  std::optional<Moteur> moteur_;
+};
+
+// A test with one UCI session, opened before its body in a scratch folder of
+// its own; prepare() puts in that folder what the program must find there
+// when it starts.
+class TestSessionUci : public ::testing::Test {
+ protected:
+  virtual void prepare() {}
+  void SetUp() override {
+    prepare();
+    if (HasFatalFailure()) return;
+    s.lance(dir.path());
+    ASSERT_TRUE(s.ouvre(&poignee)) << "no uciok";
+  }
+
+  TempDir dir;
+  SessionUci s;
+  std::vector<std::string> poignee;  // the handshake's lines before "uciok"
 };
 
 // The test's own board for a position in UCI words, to check the engine's moves.

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace tavorix;
@@ -353,29 +353,15 @@ TEST_F(TablebaseTest, InitAgainAndCloseRestartCleanly) {
   EXPECT_EQ(sonde(p, 1), -32765);
 }
 
-// A temporary folder, removed at the end.
-struct DossierTemporaire {
-  fs::path chemin;
-  explicit DossierTemporaire(const char* nom)
-      : chemin(fs::path(::testing::TempDir()) / (nom + std::to_string(::getpid()))) {
-    fs::remove_all(chemin);
-    fs::create_directories(chemin);
-  }
-  ~DossierTemporaire() {
-    std::error_code ec;
-    fs::remove_all(chemin, ec);
-  }
-};
-
 TEST_F(TablebaseTest, TooShortFileLeavesOnlyItsTableOut) {
   fs::path krk;
   for (const char* d : DOSSIERS)
     if (fs::exists(RACINE / d / "krk.gtb.cp1")) krk = RACINE / d / "krk.gtb.cp1";
   if (krk.empty()) GTEST_SKIP() << "no krk.gtb.cp1";
-  DossierTemporaire tmp("tavorix_tb_court");
-  fs::copy_file(krk, tmp.chemin / "krk.gtb.cp1");
-  std::ofstream(tmp.chemin / "kqk.gtb.cp1").put('\0');  // a broken download
-  ASSERT_EQ(tb_init(tmp.chemin.c_str()), 0);
+  const TempDir tmp;
+  fs::copy_file(krk, tmp / "krk.gtb.cp1");
+  std::ofstream(tmp / "kqk.gtb.cp1").put('\0');  // a broken download
+  ASSERT_EQ(tb_init(tmp.path().c_str()), 0);
   EXPECT_EQ(sonde(pose("Kf6 Qa7", "Kh8"), 0), INCONNU);
   EXPECT_EQ(sonde(pose("Kh1", "Kf3 Qa2"), 1), INCONNU);
   EXPECT_EQ(sonde(pose("Kf6 Ra7", "Kh8"), 0), 32765);
@@ -390,9 +376,9 @@ TEST(TablebaseOpen, NoTablesMeansEveryProbeIsUnknown) {
   EXPECT_EQ(tb_init(""), -1);
   EXPECT_EQ(tb_init("/nonexistent/tavorix-tables"), -1);
   EXPECT_EQ(sonde(p, 0), INCONNU);
-  DossierTemporaire vide("tavorix_tb_vide");
-  std::ofstream(vide.chemin / "notes.txt") << "kqk\n";
-  EXPECT_EQ(tb_init(vide.chemin.c_str()), -1);
+  const TempDir vide;
+  std::ofstream(vide / "notes.txt") << "kqk\n";
+  EXPECT_EQ(tb_init(vide.path().c_str()), -1);
   EXPECT_EQ(sonde(p, 0), INCONNU);
   EXPECT_EQ(tb_init(std::string(2000, 'a').c_str()), -1);
   tb_fin();

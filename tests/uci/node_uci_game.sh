@@ -7,6 +7,7 @@
 set -eu
 engine=$1 out=$2 npm_dir=$3
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/script_traps.sh"
 for tool in node npm; do
   command -v "$tool" >/dev/null || { echo "missing $tool (tools/install_deps.sh test installs it)"; exit 1; }
 done
@@ -18,7 +19,7 @@ fi
 mkdir -p "$out"
 rm -f "$out/moves.txt"
 cd "$out"
-NODE_PATH="$npm_dir/node_modules" timeout 600 node "$here/node_uci_game.js" "$engine" "$out/moves.txt"
+run_stoppable env NODE_PATH="$npm_dir/node_modules" timeout 600 node "$here/node_uci_game.js" "$engine" "$out/moves.txt"
 
 # Replayed on a fresh board: no move may be refused.
 { echo force; tr ' ' '\n' <"$out/moves.txt" | grep .; echo quit; } | timeout 60 "$engine" >"$out/replay.out"

@@ -8,6 +8,7 @@
 set -eu
 engine=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/script_traps.sh"
 polyglot=/usr/games/polyglot
 [ -x "$polyglot" ] || { echo "missing $polyglot (tools/install_deps.sh test installs it)"; exit 1; }
 
@@ -30,7 +31,7 @@ Hash = 16
 INI
 
 status=0
-sh "$here/../xboard/xboard_match.sh" "$polyglot $ini" "$out" || status=$?
+run_stoppable sh "$here/../xboard/xboard_match.sh" "$polyglot $ini" "$out" || status=$?
 [ -f "$out/polyglot.log" ] || { echo "polyglot wrote no log"; exit 1; }
 # The engine's own complaints reach polyglot as "info string" lines.
 if grep -E "Engine->Adapter: info string (Unknown|Illegal|Bad|Missing|No such|go:|setoption|position)" \

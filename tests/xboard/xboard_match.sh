@@ -8,6 +8,8 @@
 # shows the engine answering a line with "Error" or "Illegal move".
 set -eu
 engine=$1 out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/script_traps.sh"
 xboard=/usr/games/xboard
 phalanx=/usr/games/phalanx
 for tool in "$xboard" "$phalanx" /usr/bin/xvfb-run /usr/bin/xauth; do
@@ -16,8 +18,10 @@ done
 
 mkdir -p "$out"
 rm -rf "$out/home" "$out/games.pgn" "$out/xboard.debug" "$out/xboard.out"
-mkdir -p "$out/home"
 pgn=$out/games.pgn log=$out/xboard.debug
+# xboard's home is scratch.
+home=$(mktemp -d "${TMPDIR:-/tmp}/tavorix-xboard-home.XXXXXX")
+at_exit 'rm -rf "$home"'
 
 # Engines by full path (a bare name that is not found stops xboard on an error
 # dialog); without -autoCallFlag nobody calls a flag and a lost game on time
@@ -25,7 +29,7 @@ pgn=$out/games.pgn log=$out/xboard.debug
 # milliseconds here) to the engines' clocks: -xanimate turns it off. The
 # settings and the home folder are the match's own.
 status=0
-HOME=$out/home timeout 600 xvfb-run -a "$xboard" \
+run_stoppable env HOME="$home" timeout 600 xvfb-run -a "$xboard" \
   -fcp "$engine" -fd "$out" -scp "$phalanx -l-" -sd "$out" \
   -matchGames 2 -tc 0:10 -inc 0.1 -autoCallFlag true \
   -saveGameFile "$pgn" -debug -nameOfDebugFile "$log" \

@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using UciSession = TestSessionUci;
+
 std::vector<InfoUci> infos_lues(const std::vector<std::string>& lignes) {
   std::vector<InfoUci> v;
   for (const std::string& l : lignes)
@@ -37,11 +39,7 @@ std::vector<std::string> transcription(const std::string& entree, int* code) {
 
 }  // namespace
 
-TEST(UciSession, HandshakeNamesTheEngineAndItsOptions) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  std::vector<std::string> lignes;
-  ASSERT_TRUE(s.ouvre(&lignes));
+TEST_F(UciSession, HandshakeNamesTheEngineAndItsOptions) {
   const std::vector<std::string> attendues = {
       "Tavorix 0.1.0",
       "id name Tavorix 0.1.0",
@@ -53,13 +51,13 @@ TEST(UciSession, HandshakeNamesTheEngineAndItsOptions) {
       "option name GaviotaTbPath type string default <empty>",
       "option name Move Overhead type spin default 50 min 0 max 5000",
   };
-  EXPECT_EQ(lignes, attendues);
+  EXPECT_EQ(poignee, attendues);
   EXPECT_EQ(s.pret(), std::vector<std::string>{});
   // The configuration's table and tablebase folder are the defaults shown.
   TempDir autre;
   autre.write("tavorix.cfg", "HASHTABLE=20\nTABLEBASE=/nowhere/tb\n");
   SessionUci t(autre.path());
-  lignes.clear();
+  std::vector<std::string> lignes;
   ASSERT_TRUE(t.ouvre(&lignes));
   EXPECT_NE(std::find(lignes.begin(), lignes.end(), "option name Hash type spin default 13 min 1 max 97"),
             lignes.end());
@@ -69,7 +67,7 @@ TEST(UciSession, HandshakeNamesTheEngineAndItsOptions) {
 
 // Only a first line of exactly "uci" opens UCI mode; any other keeps the
 // xboard loop, where "uci" is an unknown command like any other.
-TEST(UciSession, OnlyAFirstLineOfExactlyUciOpensIt) {
+TEST(UciFirstLine, OnlyAFirstLineOfExactlyUciOpensIt) {
   const struct {
     const char* entree;
     std::vector<std::string> sortie;
@@ -96,10 +94,7 @@ TEST(UciSession, OnlyAFirstLineOfExactlyUciOpensIt) {
   EXPECT_EQ(code, 0);
 }
 
-TEST(UciSession, PositionsWithMovesAndTheGoForms) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
+TEST_F(UciSession, PositionsWithMovesAndTheGoForms) {
   const std::string apres_roque = "startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1";
   const struct {
     const char* nom;
@@ -117,11 +112,9 @@ TEST(UciSession, PositionsWithMovesAndTheGoForms) {
       {"en passant square", "fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", "go depth 3", true},
   };
   for (const auto& c : cas) {
-    s.envoie("position " + c.position);
-    s.envoie(c.go);
     std::string coup;
     std::vector<std::string> lignes;
-    ASSERT_TRUE(s.meilleur(&coup, &lignes)) << c.nom;
+    ASSERT_TRUE(s.cherche(c.position, c.go, &coup, &lignes)) << c.nom;
     ArbitreUci a(c.position);
     ASSERT_TRUE(a.ok()) << c.nom;
     EXPECT_TRUE(a.legal(coup)) << c.nom << ": " << coup;
@@ -155,10 +148,7 @@ TEST(UciSession, PositionsWithMovesAndTheGoForms) {
 
 // A client sends the next "go" as soon as it reads "bestmove", while the
 // search thread may still be returning: that "go" is searched, not refused.
-TEST(UciSession, GoRightAfterBestmoveIsSearched) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
+TEST_F(UciSession, GoRightAfterBestmoveIsSearched) {
   s.envoie("position startpos moves e2e4");
   for (int i = 0; i < 50; ++i) {
     s.envoie("go depth 1");
@@ -171,15 +161,10 @@ TEST(UciSession, GoRightAfterBestmoveIsSearched) {
 
 // "searchmoves" keeps the search to the moves named; those that are no legal
 // move are reported and passed over.
-TEST(UciSession, SearchmovesRestrictsTheRoot) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
-  s.envoie("position startpos");
-  s.envoie("go depth 4 searchmoves a2a3 h2h4 e2e5");
+TEST_F(UciSession, SearchmovesRestrictsTheRoot) {
   std::string coup;
   std::vector<std::string> lignes;
-  ASSERT_TRUE(s.meilleur(&coup, &lignes));
+  ASSERT_TRUE(s.cherche("startpos", "go depth 4 searchmoves a2a3 h2h4 e2e5", &coup, &lignes));
   EXPECT_TRUE(coup == "a2a3" || coup == "h2h4") << coup;
   EXPECT_NE(std::find(lignes.begin(), lignes.end(), "info string go: searchmoves: e2e5 is no legal move here"),
             lignes.end());
@@ -192,10 +177,7 @@ TEST(UciSession, SearchmovesRestrictsTheRoot) {
 
 // "go infinite" keeps its answer until "stop"; "isready" is answered at once
 // while it searches; a search that ends by itself still waits.
-TEST(UciSession, InfiniteWaitsForStopAndIsreadyAnswersMeanwhile) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
+TEST_F(UciSession, InfiniteWaitsForStopAndIsreadyAnswersMeanwhile) {
   s.envoie("position startpos moves e2e4 c7c5");
   s.envoie("go infinite");
   std::vector<std::string> avant;
@@ -225,10 +207,7 @@ TEST(UciSession, InfiniteWaitsForStopAndIsreadyAnswersMeanwhile) {
 
 // "go ponder" thinks without a clock until "ponderhit" gives it its time
 // (counted from then) or "stop" ends it; either way one "bestmove".
-TEST(UciSession, PonderThenPonderhitOrStop) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
+TEST_F(UciSession, PonderThenPonderhitOrStop) {
   s.envoie("setoption name Ponder value true");
   s.envoie("position startpos moves e2e4");
   s.envoie("go depth 6");
@@ -261,17 +240,12 @@ TEST(UciSession, PonderThenPonderhitOrStop) {
   EXPECT_EQ(s.pret(), std::vector<std::string>{});
 }
 
-TEST(UciSession, NoLegalMoveAnswersNullMove) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
+TEST_F(UciSession, NoLegalMoveAnswersNullMove) {
   for (const char* position : {"fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",  // stalemate
                                "startpos moves f2f3 e7e5 g2g4 d8h4"}) {  // mated
-    s.envoie(std::string("position ") + position);
-    s.envoie("go wtime 1000 btime 1000");
     std::string coup;
     std::vector<std::string> lignes;
-    ASSERT_TRUE(s.meilleur(&coup, &lignes));
+    ASSERT_TRUE(s.cherche(position, "go wtime 1000 btime 1000", &coup, &lignes));
     EXPECT_EQ(coup, "0000") << position;
     EXPECT_EQ(lignes, std::vector<std::string>{}) << position;
   }
@@ -279,10 +253,7 @@ TEST(UciSession, NoLegalMoveAnswersNullMove) {
 
 // Refused input is answered with "info string" and its reason, and leaves
 // the engine on the last good position: the next search plays from there.
-TEST(UciSession, BadInputLeavesTheLastGoodPosition) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
+TEST_F(UciSession, BadInputLeavesTheLastGoodPosition) {
   s.envoie("position startpos moves e2e4");
   const struct {
     const char* ligne;
@@ -350,10 +321,7 @@ TEST(UciSession, BadInputLeavesTheLastGoodPosition) {
 
 // Mate scores count moves, positive when the engine mates, negative when it
 // is mated, for either side to move.
-TEST(UciSession, MateScoresForBothColours) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
+TEST_F(UciSession, MateScoresForBothColours) {
   const struct {
     const char* fen;
     const char* coup;
@@ -369,11 +337,9 @@ TEST(UciSession, MateScoresForBothColours) {
       {"8/8/8/8/8/6k1/r7/7K w - - 0 1", "h1g1", -1},
   };
   for (const auto& c : cas) {
-    s.envoie(std::string("position fen ") + c.fen);
-    s.envoie("go depth 7");
     std::string coup;
     std::vector<std::string> lignes;
-    ASSERT_TRUE(s.meilleur(&coup, &lignes));
+    ASSERT_TRUE(s.cherche(std::string("fen ") + c.fen, "go depth 7", &coup, &lignes));
     EXPECT_EQ(coup, c.coup) << c.fen;
     const std::vector<InfoUci> infos = infos_lues(lignes);
     ASSERT_FALSE(infos.empty()) << c.fen;
@@ -381,11 +347,9 @@ TEST(UciSession, MateScoresForBothColours) {
     EXPECT_EQ(infos.back().score, c.mat) << c.fen;
   }
   // "go mate 2" ends with the mate it asked for.
-  s.envoie("position fen r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1");
-  s.envoie("go mate 2");
   std::string coup;
   std::vector<std::string> lignes;
-  ASSERT_TRUE(s.meilleur(&coup, &lignes));
+  ASSERT_TRUE(s.cherche("fen r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1", "go mate 2", &coup, &lignes));
   EXPECT_EQ(coup, "d5d8");
   ASSERT_FALSE(infos_lues(lignes).empty());
   EXPECT_EQ(infos_lues(lignes).back().score_type, "mate");
@@ -393,7 +357,7 @@ TEST(UciSession, MateScoresForBothColours) {
 }
 
 // "quit", or the end of the input, ends the program even while it searches.
-TEST(UciSession, QuitAndEndOfInputStopTheSearch) {
+TEST(UciSessionEnd, QuitAndEndOfInputStopTheSearch) {
   for (const bool quit : {true, false}) {
     TempDir dir;
     SessionUci s(dir.path());
@@ -412,19 +376,12 @@ TEST(UciSession, QuitAndEndOfInputStopTheSearch) {
 }
 
 // After "ucinewgame" and a new position the engine plays the new game.
-TEST(UciSession, NewGameStartsAfresh) {
-  TempDir dir;
-  SessionUci s(dir.path());
-  ASSERT_TRUE(s.ouvre());
-  s.envoie("position startpos moves e2e4 e7e5");
-  s.envoie("go depth 5");
+TEST_F(UciSession, NewGameStartsAfresh) {
   std::string coup;
-  ASSERT_TRUE(s.meilleur(&coup));
+  ASSERT_TRUE(s.cherche("startpos moves e2e4 e7e5", "go depth 5", &coup));
   s.envoie("ucinewgame");
-  s.envoie("position startpos");
-  s.envoie("go depth 1");
   std::vector<std::string> lignes;
-  ASSERT_TRUE(s.meilleur(&coup, &lignes));
+  ASSERT_TRUE(s.cherche("startpos", "go depth 1", &coup, &lignes));
   EXPECT_TRUE(ArbitreUci("startpos").legal(coup)) << coup;
   // A cleared table: the first iteration finds it nearly empty.
   const std::vector<InfoUci> infos = infos_lues(lignes);

@@ -161,7 +161,7 @@ TEST(ModeEdition, IllegalPositionIsRefusedAndTheGameKept) {
 }
 
 TEST(ModeEdition, ReadsAFileWithLongLinesAndCarriageReturns) {
-  const auto d = dossier_test();
+  const TempDir d;
   // A line longer than 63 characters does nothing, whatever it starts with;
   // at 63 only its first characters count.
   const std::string texte = "c\r\n" + std::string(63, 'z') + "Pe5\nPe6\r\n" + "Xb7" + std::string(1, '\0') +
