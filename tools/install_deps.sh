@@ -1,13 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the build needs when they are missing.
-# usage: tools/install_deps.sh run|test|windows
+# usage: tools/install_deps.sh run|test|match|windows
 set -eu
 windows="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine googletest"
 case "${1:-run}" in
   run) pkgs="cmake make g++ libgaviotatb-dev gaviotatb polyglot gnuchess-book" ;;
-  test) pkgs="cmake make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libgaviotatb-dev gaviotatb stockfish xboard xvfb xauth phalanx polyglot nodejs gnuchess-book dpkg-dev groff-base" ;;
+  test) pkgs="cmake make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libgaviotatb-dev gaviotatb stockfish xboard xvfb xauth phalanx polyglot nodejs gnuchess-book dpkg-dev groff-base pgn-extract" ;;
+  # The engines and the interface tools/match.sh plays them in.
+  match) pkgs="xboard xvfb xauth polyglot pgn-extract phalanx hoichess sjeng glaurung toga2 gnuchess" ;;
   windows) pkgs="cmake make tar $windows" ;;
-  *) echo "usage: $0 run|test|windows" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|match|windows" >&2; exit 2 ;;
 esac
 
 # Gaviota's source for the Windows build comes from Debian's source package:

@@ -1,0 +1,30 @@
+#!/bin/sh
+# The match tool on two short games against phalanx (a score, an Elo line, no
+# fault), then two games against an engine that plays an illegal move (both
+# faults reported with their games).
+# usage: match_test.sh <engine binary> <output folder>
+set -eu
+engine=$1 out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+match=$here/../../tools/match.sh
+mkdir -p "$out"
+
+sh "$match" -n 2 -c 2 -tc 5+0.05 -names Tavorix,Phalanx -o "$out/phalanx" "$engine" "/usr/games/phalanx -l-" \
+  >"$out/phalanx.txt" 2>&1 || { cat "$out/phalanx.txt"; echo "the match was not played"; exit 1; }
+cat "$out/phalanx.txt"
+grep -q '^Tavorix vs Phalanx at 5+0.05: 2 games of 2$' "$out/phalanx.txt" || { echo "not two games"; exit 1; }
+wld=$(sed -n 's/.*(W\/L\/D \([0-9]*\)\/\([0-9]*\)\/\([0-9]*\)).*/\1 \2 \3/p' "$out/phalanx.txt")
+set -- $wld
+[ $# -eq 3 ] && [ $(($1 + $2 + $3)) -eq 2 ] || { echo "wins, losses and draws do not add up to 2"; exit 1; }
+grep -q '^Elo difference: ' "$out/phalanx.txt" || { echo "no Elo line"; exit 1; }
+grep -q '^faults: none$' "$out/phalanx.txt" || { echo "a fault in a match of sound engines"; exit 1; }
+[ "$(grep -c '^\[Result ' "$out/phalanx/games.pgn")" -eq 2 ] || { echo "games.pgn does not hold two games"; exit 1; }
+
+sh "$match" -n 2 -c 1 -tc 5+0.05 -names Tavorix,Faulty -o "$out/faulty" "$engine" "sh $here/illegal_mover.sh" \
+  >"$out/faulty.txt" 2>&1 || { cat "$out/faulty.txt"; echo "the match was not played"; exit 1; }
+cat "$out/faulty.txt"
+grep -q '(W/L/D 2/0/0)' "$out/faulty.txt" || { echo "the illegal moves did not lose"; exit 1; }
+for game in 1 2; do
+  grep -q "^fault: game $game (.*): illegal move: " "$out/faulty.txt" || { echo "game $game: no fault reported"; exit 1; }
+done
+echo "match tool: scores and faults reported"
