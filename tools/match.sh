@@ -180,10 +180,13 @@ while :; do
   if [ "$n" -ge $((reported + 20)) ]; then reported=$n; echo "$reported games played"; fi
   sleep 2
 done
-# An instance whose last game is over waits for games left to others: end it
-# (and its X server) once every game has a result.
+# An instance whose last game is over waits for games left to others: end
+# its xboard once every game has a result; xvfb-run then stops its X server
+# and removes its files.
 sleep 2
-for p in $pids; do kill -TERM "-$p" 2>/dev/null || true; done
+for p in $pids; do
+  for x in $(ps -o pid=,comm= -g "$p" 2>/dev/null | awk '$2 == "xboard" { print $1 }'); do kill -TERM "$x" 2>/dev/null || true; done
+done
 for p in $pids; do wait "$p" 2>/dev/null || true; done
 
 [ -f "$out/games.pgn" ] || { echo "match.sh: no game was saved (see $out/xboard-1.out)" >&2; exit 1; }
