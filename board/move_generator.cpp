@@ -15,7 +15,7 @@ namespace {
 // Does the move of Us just applied to w leave our king attacked (castling:
 // also the square passed over and the king's origin)? Types come from tp.
 template <int Us>
-inline bool coup_met_en_echec(const EMPILAGE& w, const std::int32_t* tp, Coup m) {
+TAVORIX_INLINE bool coup_met_en_echec(const EMPILAGE& w, const std::int32_t* tp, Coup m) {
   constexpr int Them = Us ^ 1;
   const int k = w.case_piece[Camp<Us>::roi];
   if (attaquee<Them>(w.case_piece, w.plateau, tp, k)) return true;
