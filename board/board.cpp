@@ -232,8 +232,8 @@ int CEchiquier::Joue(Coup move) {
       trouve = p;
       break;
     }
-  if (trouve == nullptr) return -1;
-  if ((*trouve & PROMOTION) && !(move & PROMOTION)) return 1;
+  if (trouve == nullptr) return JOUE_ABSENT;
+  if ((*trouve & PROMOTION) && !(move & PROMOTION)) return JOUE_PROMOTION;
   if (*trouve & PROMOTION) {
     trouve = nullptr;
     for (Coup* p = liste_coups; *p != 0; ++p)
@@ -241,7 +241,7 @@ int CEchiquier::Joue(Coup move) {
         trouve = p;
         break;
       }
-    if (trouve == nullptr) return -1;
+    if (trouve == nullptr) return JOUE_ABSENT;
   }
   const Coup entree = *trouve & 0xFFFF;
   // A list that does not belong to the position (a host wrote it) must not
@@ -250,7 +250,7 @@ int CEchiquier::Joue(Coup move) {
     const int s = plateau[origine(entree)];
     const int x = plateau[destination(entree)];
     const int nous = trait == BLANC ? 0x00 : 0x10;
-    if (s == VIDE || (s & 0x30) != nous || (x != VIDE && (x & 0x30) == nous)) return -2;
+    if (s == VIDE || (s & 0x30) != nous || (x != VIDE && (x & 0x30) == nous)) return JOUE_REFUSE;
   }
 
   // Everything the record needs is read before the move is made; the move is
@@ -261,14 +261,14 @@ int CEchiquier::Joue(Coup move) {
   *trouve = entree;
   const int irreversible = coup_irreversible(entree, empilage);
   const Coup r = genere_pour(trait, liste_coups, entree, empilage);
-  if (r & COUP_ILLEGAL) return -2;
+  if (r & COUP_ILLEGAL) return JOUE_REFUSE;
 
   partie_jouee.MetIndex(indice_courant);
   if (partie_jouee.Ajout(entree, prise, roque) < 0) {
     // No room to record it: take the position back as it was.
     CopieEmp(empilage);
     liste_du_trait(trait, liste_coups, empilage);
-    return -2;
+    return JOUE_REFUSE;
   }
   ++indice_courant;
   dernier_coup = entree;
@@ -278,14 +278,14 @@ int CEchiquier::Joue(Coup move) {
   VERIFIE_ECHIQUIER();
   if (r & RESULTAT_MAT) {
     partie_finie = 1;
-    return 2;
+    return JOUE_MAT;
   }
   if (r & RESULTAT_PAT) {
     partie_finie = 1;
-    return 3;
+    return JOUE_PAT;
   }
   const int n = enregistre_position(positions_partie, trait, irreversible, empilage);
-  return (n == 3 || n == 100) ? 4 : 0;
+  return (n == 3 || n == 100) ? JOUE_NULLE : JOUE_FAIT;
 }
 
 void CEchiquier::MajArriere(S_LISTE_COUPS e) {
@@ -377,11 +377,11 @@ bool CEchiquier::MajAvant(int n) {
 }
 
 int CEchiquier::Retour(int target) {
-  if (target == -3)
+  if (target == RETOUR_TOUT)
     target = partie_jouee.LitIndex() + 1;
-  else if (target == -2)
+  else if (target == RETOUR_SUIVANT)
     target = indice_courant + 2;
-  else if (target == -1)
+  else if (target == RETOUR_PRECEDENT)
     target = indice_courant;
 
   const bool arriere = target >= 0 && target <= indice_courant;

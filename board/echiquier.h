@@ -9,6 +9,25 @@
 
 struct S_ENTREE_REPET;
 
+// What Joue answers. Game-file readers return these codes and host programs
+// test them: the values stay.
+enum ResultatJoue : int {
+  JOUE_FAIT = 0,       // played
+  JOUE_ABSENT = -1,    // no unmarked entry of the legal list matches; nothing changed
+  JOUE_REFUSE = -2,    // refused when applied; the position is unchanged
+  JOUE_PROMOTION = 1,  // a promotion given without its piece; nothing changed
+  JOUE_MAT = 2,        // played; it mates (partie_finie set)
+  JOUE_PAT = 3,        // played; it stalemates (partie_finie set)
+  JOUE_NULLE = 4,      // played; a third occurrence or the fifty-move limit
+};
+
+// Targets of Retour other than a number of moves to stand played (0 and up).
+enum CibleRetour : int {
+  RETOUR_TOUT = -3,       // every recorded move
+  RETOUR_SUIVANT = -2,    // one move forward
+  RETOUR_PRECEDENT = -1,  // one move back
+};
+
 class TAVORIX_API CEchiquier {
  public:
   CListePartie partie_jouee;
@@ -54,12 +73,12 @@ class TAVORIX_API CEchiquier {
   void Raz();
   void Coup1();
   void Langage();
+  // A ResultatJoue.
   int Joue(Coup move);
+  // To a CibleRetour, or to `target` moves played; 0 when the position
+  // changed, 1 when nothing was done.
   int Retour(int target);
-  Coup LitCoupA(int n) const;
   int LitIndexCourant() const;
-  int AnalyseAttaques();
-  void AfficheDroitsRoque();
   // The transposition table (and the search's tables) are one for the whole
   // program, shared by every board: this sizes them for all boards. The game's
   // repetition history is not among them (positions_partie).
@@ -68,11 +87,9 @@ class TAVORIX_API CEchiquier {
   // search of its position. Inside the board's members this name is this
   // one, not the global copie_repetitions.
   void copie_repetitions() const;
-  // Soft and hard limit of the coming search (seconds), its depth limit, and
-  // the draw score in pawns.
+  // Soft and hard limit of the coming search (seconds) and its depth limit.
   void SetTempsLimite(int soft, int hard);
   void SetProfondeur(int depth);
-  void SetNulle(double pawns);
   void CopieEmp(EMPILAGE* record) const;
   void RecupEmp(const EMPILAGE* record);
 
@@ -86,12 +103,11 @@ class TAVORIX_API CEchiquier {
   int LitForsythe(const char* text);
   void CreeForsythe(char* out) const;  // out holds TAILLE_FEN bytes
 
-  // Game files (engine form and PGN), position file and board print.
+  // Game files (engine form and PGN) and position file.
   int Load(const char* name, char** unused = nullptr);
   int Save(const char* name, const char* unused = nullptr, char** append = nullptr);
   int LoadPgn(const char* name, int game, char** unused1 = nullptr, char** unused2 = nullptr);
   int ChargePosition(const char* name);
-  void AfficheEchiquier() const;
 
   // Search (runs on the caller's thread; the console program calls them on
   // its search thread). Analyse: low 16 bits the move, high 16 bits the score
@@ -99,16 +115,28 @@ class TAVORIX_API CEchiquier {
   // thinks about the position after the predicted reply until stopped.
   unsigned long Analyse();
   unsigned long Anticipation();
+
+  // Consistency of the position fields, the square map and the record; on a
+  // fault, a short reason goes to *why when it is not null.
+  bool Coherent(const char** why = nullptr) const;
+
+  // ---- For host programs ----------------------------------------------
+  // Only host programs call these: the engine works without them. Programs
+  // written against this board use them, so their names, arguments and
+  // results stay (some do nothing).
+  Coup LitCoupA(int n) const;
+  void AfficheEchiquier() const;  // the board print, on standard output
+  int AnalyseAttaques();        // does nothing, returns 0
+  void AfficheDroitsRoque();    // does nothing
+  void SetNulle(double pawns);  // the draw score, in pawns
   void PvAfterMove(int depth);
   int CoupPrevu() const;
-
   // Progress of a running search, readable from any thread.
   unsigned long GetNodeCount() const;
   int GetDepth() const;
   unsigned long GetCurrentMove(char* text) const;  // text: 8 bytes
   int ListeCoups(unsigned long* unused) const;     // does nothing, returns 0
-
-  // Text for host programs. Pvar's buffer needs TAILLE_PVAR bytes.
+  // Text of the search and the moves. Pvar's buffer needs TAILLE_PVAR bytes.
   int Pvar(char* out);
   void CoupAscii(char* out, unsigned long move) const;
   void CoupExt(char* out, unsigned long move) const;
@@ -119,10 +147,7 @@ class TAVORIX_API CEchiquier {
   // caller frees it with free().
   int ListeCoups(char** out) const;
   int ListeCoupsPrise(char** out, int unused) const;
-
-  // Consistency of the position fields, the square map and the record; on a
-  // fault, a short reason goes to *why when it is not null.
-  bool Coherent(const char** why = nullptr) const;
+  // ---- End of the entries for host programs ---------------------------
 
   static constexpr int TAILLE_FEN = 82;  // longest FEN text and its terminator
   static constexpr int TAILLE_PVAR = 320;

@@ -83,7 +83,7 @@ class JoueurLivre {
     const int trait = e_.trait;
     const Coup precedent = e_.dernier_coup;
     const int r = e_.Joue(m);
-    if (r != 0 && r != 2 && r != 3 && r != 4) return false;
+    if (r != JOUE_FAIT && r != JOUE_MAT && r != JOUE_PAT && r != JOUE_NULLE) return false;
     if (retenu && ply_ < plies_) {
       calcule_cles(&avant);
       collecte_.ajoute(avant, trait, precedent, e_.dernier_coup, poids, cumule, ply_);

@@ -57,10 +57,10 @@ void joue_et_reprend(CEchiquier& e, Coup m) {
   const Empreinte avant(e);
   const Position position(e);
   const int r = e.Joue(m);
-  verifie(r >= -2 && r <= 4, "unknown Joue result");
+  verifie(r >= JOUE_REFUSE && r <= JOUE_NULLE, "unknown Joue result");
   cherchable(e);
-  if (r == 0 || r >= 2) {
-    verifie(e.Retour(-1) == 0, "a played move cannot be taken back");
+  if (r == JOUE_FAIT || r >= JOUE_MAT) {
+    verifie(e.Retour(RETOUR_PRECEDENT) == 0, "a played move cannot be taken back");
     verifie(Position(e) == position, "take-back does not restore the position");
   } else {
     verifie(Empreinte(e) == avant, "a refused move changed the board");

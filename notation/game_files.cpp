@@ -129,7 +129,7 @@ int charge_partie(CEchiquier& e, std::FILE* f) {
         }
         if (m == 0) break;
         int r = e.Joue(m);
-        if (r != 0) return r;
+        if (r != JOUE_FAIT) return r;
         p = fin;
       }
     }
@@ -178,7 +178,7 @@ int charge_pgn(CEchiquier& e, std::FILE* f, int game) {
       Coup m = LitCoupFichier(e, p);
       if (m == 0) return resultat;
       resultat = e.Joue(m);
-      if (resultat != 0) return resultat;
+      if (resultat != JOUE_FAIT) return resultat;
       if (saute_separateurs(lecteur, ligne, p) != 0) return fin();
     }
   }

@@ -17,12 +17,12 @@ void repond(const char* format, ...) {
 
 void affiche_message(int code, const char* text) {
   switch (code) {
-    case -2: repond("Illegal move (error): %s\n", text); break;
-    case -1: repond("Illegal move: %s\n", text); break;
-    case 1: repond("Illegal move (promote?): %s\n", text); break;
-    case 2: repond("%s\n", echiquier.trait == NOIR ? "1-0 {White mates}" : "0-1 {Black mates}"); break;
-    case 3: repond("1/2-1/2 {Stalemate}\n"); break;
-    case 4: repond("1/2-1/2 {Draw by repetition}\n"); break;
+    case JOUE_REFUSE: repond("Illegal move (error): %s\n", text); break;
+    case JOUE_ABSENT: repond("Illegal move: %s\n", text); break;
+    case JOUE_PROMOTION: repond("Illegal move (promote?): %s\n", text); break;
+    case JOUE_MAT: repond("%s\n", echiquier.trait == NOIR ? "1-0 {White mates}" : "0-1 {Black mates}"); break;
+    case JOUE_PAT: repond("1/2-1/2 {Stalemate}\n"); break;
+    case JOUE_NULLE: repond("1/2-1/2 {Draw by repetition}\n"); break;
     case CODE_ABANDON: repond("resign\n"); break;
     default: break;
   }

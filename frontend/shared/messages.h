@@ -12,11 +12,12 @@ extern std::FILE* flux_sortie;
 // mix) and flushed.
 void repond(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Codes of Joue, and 10 for the engine's resignation.
+// Beside Joue's codes (ResultatJoue), the search thread's for its
+// resignation.
 constexpr int CODE_ABANDON = 10;
 
 // The message of a move result code, quoting text for the illegal moves;
-// nothing for 0 and unknown codes.
+// nothing for JOUE_FAIT and unknown codes.
 void affiche_message(int code, const char* text);
 
 #endif

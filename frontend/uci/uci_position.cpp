@@ -188,7 +188,7 @@ Coup entree_uci(const CEchiquier& e, const std::string& texte) {
 
 int joue_coup_uci(CEchiquier& e, const std::string& texte) {
   const Coup entree = entree_uci(e, texte);
-  return entree == 0 ? -1 : e.Joue(entree);
+  return entree == 0 ? JOUE_ABSENT : e.Joue(entree);
 }
 
 std::string position_uci(CEchiquier& e, const std::string& args, Coup annonce) {
@@ -231,7 +231,7 @@ std::string position_uci(CEchiquier& e, const std::string& args, Coup annonce) {
   for (std::size_t k = 0; erreur.empty() && k < coups.size(); ++k) {
     const int code = joue_coup_uci(e, coups[k]);
     // Mate and stalemate end the list; a draw by repetition does not.
-    if (code != 0 && code != 2 && code != 3 && code != 4) erreur = "Illegal move: " + textes[k];
+    if (code != JOUE_FAIT && code != JOUE_MAT && code != JOUE_PAT && code != JOUE_NULLE) erreur = "Illegal move: " + textes[k];
   }
   if (!erreur.empty()) {
     avant.restaure(e);

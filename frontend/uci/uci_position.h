@@ -29,8 +29,8 @@ bool coup_uci_forme(const std::string& texte);
 // legal move: a promotion needs its letter, and only a promotion takes one.
 Coup entree_uci(const CEchiquier& board, const std::string& texte);
 
-// Plays one UCI move on the board: Joue's code, or -1 when the text names no
-// legal move.
+// Plays one UCI move on the board: Joue's code, or JOUE_ABSENT when the text
+// names no legal move.
 int joue_coup_uci(CEchiquier& board, const std::string& texte);
 
 #endif

@@ -54,14 +54,14 @@ Suite sur_maintenant(char*, const char*) {
 
 Suite sur_undo(char*, const char*) {
   arrete_recherche();
-  if (echiquier.Retour(-1) != 0) repond("Error (command not legal now): undo\n");
+  if (echiquier.Retour(RETOUR_PRECEDENT) != 0) repond("Error (command not legal now): undo\n");
   return FAIT;
 }
 
 Suite sur_remove(char*, const char*) {
   arrete_recherche();
-  echiquier.Retour(-1);
-  if (echiquier.Retour(-1) != 0) repond("Error (command not legal now): remove\n");
+  echiquier.Retour(RETOUR_PRECEDENT);
+  if (echiquier.Retour(RETOUR_PRECEDENT) != 0) repond("Error (command not legal now): remove\n");
   return FAIT;
 }
 
@@ -241,9 +241,9 @@ void coup_adversaire(char* line) {
   arrete_recherche();
   const Coup move = lit_coup(line, echiquier.trait);
   const int code = echiquier.Joue(move);
-  if (code != 0) affiche_message(code, line);
+  if (code != JOUE_FAIT) affiche_message(code, line);
   // The game goes on after a draw is reported.
-  if ((code == 0 || code == 4) && session_xboard.mode_force == 0) lance_recherche();
+  if ((code == JOUE_FAIT || code == JOUE_NULLE) && session_xboard.mode_force == 0) lance_recherche();
 }
 
 SuiteLigne traite_ligne_lue(char* line, bool entiere) {

@@ -121,7 +121,7 @@ void thread_recherche(Coup* p) {
     coup_pur(Coup(resultat), texte);
   else
     coup_ascii(Coup(resultat), texte);
-  if (code == 0) {
+  if (code == JOUE_FAIT) {
     const int score = std::int16_t(resultat >> 16);
     if (score < SEUIL_DESESPOIR) {
       if (++echiquier.coups_desesperes == COUPS_AVANT_ABANDON) code = CODE_ABANDON;
@@ -139,7 +139,7 @@ void thread_recherche(Coup* p) {
     // has seen the move, the loop knows the search is over.
     std::lock_guard<std::mutex> verrou(section_variante);
     if (code != CODE_ABANDON) repond("move %s\n", texte);
-    if (code != 0) affiche_message(code, texte);
+    if (code != JOUE_FAIT) affiche_message(code, texte);
     coup_annonce.store(1);
   }
   signale_attentes();

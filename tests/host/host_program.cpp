@@ -10,5 +10,6 @@ int main() {
   char fen[CEchiquier::TAILLE_FEN];
   board.CreeForsythe(fen);
   std::printf("%d %s\n", r, fen);
-  return r;
+  // The result codes are named in the installed header.
+  return r == JOUE_FAIT ? 0 : 1;
 }
