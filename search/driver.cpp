@@ -17,6 +17,7 @@
 #include "search/move_ordering.h"
 #include "search/node_search.h"
 #include "search/shared_state.h"
+#include "search/strong_driver.h"
 #include "search/timer.h"
 
 int iterations_max = 32;
@@ -153,6 +154,8 @@ int est_dans_liste(Coup move, const Coup* list) {
 
 int recherche_iterative(int side, Coup* liste, int previous, int window, int start_depth, int soft_seconds,
                         int hard_seconds, int* depth_limit, int new_search, const EMPILAGE* record) {
+  if (profil_recherche.load(std::memory_order_relaxed) == PROFIL_FORT)
+    return recherche_forte(side, liste, start_depth, soft_seconds, hard_seconds, depth_limit, new_search, record);
   // The search works on its own root record and list, so that a reader of
   // the caller's (the variation display) never sees them change; the list
   // is handed back, sorted, at the end.

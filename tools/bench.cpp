@@ -1,14 +1,16 @@
-// bench [<depth>]: searches a fixed set of positions, each from fresh
+// bench [strong] [<depth>]: searches a fixed set of positions, each from fresh
 // tables, to a fixed reported depth on one thread, and prints the nodes of
 // each, then the total (the search's signature) and the speed.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/echiquier.h"
 #include "board/search_flags.h"
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
+#include "search/strong_driver.h"
 #include "tools/fixed_search.h"
 
 namespace {
@@ -58,13 +60,22 @@ const char* const positions[] = {
 };
 
 constexpr int PROFONDEUR_DEFAUT = 6;
+constexpr int PROFONDEUR_FORT = 10;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int profondeur = PROFONDEUR_DEFAUT;
+  // "strong" first chooses the strong profile, searched to its own depth.
+  const bool fort = argc >= 2 && std::strcmp(argv[1], "strong") == 0;
+  if (fort) {
+    profil_recherche.store(PROFIL_FORT);
+    profondeur = PROFONDEUR_FORT;
+    --argc;
+    ++argv;
+  }
   if (argc > 2 || (argc == 2 && (profondeur = std::atoi(argv[1])) <= 0)) {
-    std::fprintf(stderr, "usage: bench [<depth>]\n");
+    std::fprintf(stderr, "usage: bench [strong] [<depth>]\n");
     return 2;
   }
   static CEchiquier board;
@@ -82,6 +93,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench: refused FEN %s\n", fen);
       return 1;
     }
+    if (fort) efface_recherche_forte();
     const unsigned long r = board.Analyse();
     const unsigned long n = board.GetNodeCount();
     total += n;

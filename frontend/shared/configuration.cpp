@@ -13,6 +13,7 @@
 #include "frontend/shared/usage.h"
 #include "notation/text_lines.h"
 #include "search/hash_tables.h"
+#include "search/strong_driver.h"
 #include "tablebase/tablebase.h"
 
 char repertoire_tablebases[TAILLE_REPERTOIRE] = "";
@@ -66,16 +67,47 @@ bool fixe_repertoire(char* directory, const char* value, std::size_t length) {
   return true;
 }
 
-void lit_ligne_configuration(const char* line, int* taille_hash, char* directory) {
+namespace {
+
+// The profile named by the `longueur` characters at nom, -1 for none.
+int profil_nomme(const char* nom, std::size_t longueur) {
+  std::string n(nom, longueur);
+  for (char& c : n)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  if (n == "CLASSIC") return PROFIL_CLASSIQUE;
+  if (n == "STRONG") return PROFIL_FORT;
+  return -1;
+}
+
+}  // namespace
+
+bool fixe_profil(const char* nom, std::size_t longueur) {
+  const int p = profil_nomme(nom, longueur);
+  if (p < 0) return false;
+  if (profil_recherche.exchange(p) != p) efface_table_hash();
+  return true;
+}
+
+void lit_ligne_configuration(const char* line, int* taille_hash, char* directory, int* profil) {
   while (est_blanc(*line)) ++line;
   if (*line == ';') return;
   const bool hash = commence_par(line, "HASHTABLE");
   const bool tables = !hash && commence_par(line, "TABLEBASE");
-  if (!hash && !tables) return;
+  const bool recherche = !hash && !tables && commence_par(line, "SEARCH");
+  if (!hash && !tables && !recherche) return;
   const char* egal = std::strchr(line, '=');
   if (egal == nullptr) return;
   if (hash) {
     *taille_hash = lit_entier(egal + 1);
+    return;
+  }
+  if (recherche) {
+    const char* v = egal + 1;
+    while (est_blanc(*v)) ++v;
+    std::size_t n = 0;
+    while (v[n] != '\0' && !est_blanc(v[n])) ++n;
+    const int p = profil_nomme(v, n);
+    if (p >= 0 && profil != nullptr) *profil = p;
     return;
   }
   const char* value = egal + 1;
@@ -83,7 +115,7 @@ void lit_ligne_configuration(const char* line, int* taille_hash, char* directory
   fixe_repertoire(directory, value, std::strlen(value));
 }
 
-void lit_fichier_configuration(const char* name, int* taille_hash, char* directory) {
+void lit_fichier_configuration(const char* name, int* taille_hash, char* directory, int* profil) {
   std::FILE* f = std::fopen(name, "r");
   if (f == nullptr) return;
   // Whole lines (a long directory read in pieces would become another
@@ -91,6 +123,7 @@ void lit_fichier_configuration(const char* name, int* taille_hash, char* directo
   // them, such as a device that never ends, counts as unreadable and leaves
   // both values as they were.
   int taille = *taille_hash;
+  int choix = profil != nullptr ? *profil : PROFIL_CLASSIQUE;
   char dossier[TAILLE_REPERTOIRE];
   std::memcpy(dossier, directory, TAILLE_REPERTOIRE);
   LecteurLignes lecteur(f);
@@ -98,17 +131,21 @@ void lit_fichier_configuration(const char* name, int* taille_hash, char* directo
   while (lecteur.suivante(line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // A NUL ends the text of a line, as for every C string.
-    lit_ligne_configuration(line.c_str(), &taille, dossier);
+    lit_ligne_configuration(line.c_str(), &taille, dossier, &choix);
   }
   std::fclose(f);
   if (lecteur.refuse()) return;
   *taille_hash = taille;
+  if (profil != nullptr) *profil = choix;
   std::memcpy(directory, dossier, TAILLE_REPERTOIRE);
 }
 
 void lit_configuration(int* taille_hash, char* directory) {
   char chemin[TAILLE_CHEMIN_DONNEES];
-  if (cherche_donnees(NOM_CONFIGURATION, chemin)) lit_fichier_configuration(chemin, taille_hash, directory);
+  if (!cherche_donnees(NOM_CONFIGURATION, chemin)) return;
+  int profil = profil_recherche.load();
+  lit_fichier_configuration(chemin, taille_hash, directory, &profil);
+  profil_recherche.store(profil);
 }
 
 int lit_options(int argc, char** argv) {
@@ -128,6 +165,9 @@ int lit_options(int argc, char** argv) {
         break;
       case 'h':
         taille_hash = lit_entier(value);
+        break;
+      case 's':
+        if (!fixe_profil(value, std::strlen(value))) repond("search??\n");
         break;
       case 't': {
         const int secondes = lit_entier(value);

@@ -26,10 +26,16 @@ int exposant_megaoctets(long long megaoctets);
 // whether it was taken.
 bool fixe_repertoire(char* directory, const char* value, std::size_t length);
 
-// One line of the configuration file, without its end of line.
-void lit_ligne_configuration(const char* line, int* taille_hash, char* directory);
+// The search that plays, "Classic" or "Strong" in any case: false for another
+// name. A change of profile empties the transposition table, whose entries
+// the two searches keep differently.
+bool fixe_profil(const char* nom, std::size_t longueur);
+
+// One line of the configuration file, without its end of line. A SEARCH line
+// sets *profil (PROFIL_CLASSIQUE or PROFIL_FORT) when profil is given.
+void lit_ligne_configuration(const char* line, int* taille_hash, char* directory, int* profil = nullptr);
 // The configuration file `name`; a missing or unreadable file changes nothing.
-void lit_fichier_configuration(const char* name, int* taille_hash, char* directory);
+void lit_fichier_configuration(const char* name, int* taille_hash, char* directory, int* profil = nullptr);
 // "tavorix.cfg": the first found of the working folder and the program's
 // data folders (board/data_files.h).
 void lit_configuration(int* taille_hash, char* directory);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/shared/configuration.h"
+#include "search/strong_driver.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/uci/uci_search.h"
@@ -101,6 +102,8 @@ void annonce_options() {
   repond("option name GaviotaTbPath type string default %s\n",
          repertoire_tablebases[0] != '\0' ? repertoire_tablebases : CHAINE_VIDE);
   repond("option name Move Overhead type spin default %d min 0 max %d\n", options_uci.marge_ms, MARGE_MAX_MS);
+  repond("option name Search type combo default %s var Classic var Strong\n",
+         profil_recherche.load() == PROFIL_FORT ? "Strong" : "Classic");
 }
 
 void commande_setoption(const std::string& args) {
@@ -125,7 +128,7 @@ void commande_setoption(const std::string& args) {
     efface_table_hash();
     return;
   }
-  const char* const noms[] = {"Hash", "Ponder", "OwnBook", "GaviotaTbPath", "Move Overhead"};
+  const char* const noms[] = {"Hash", "Ponder", "OwnBook", "GaviotaTbPath", "Move Overhead", "Search"};
   const char* connu = nullptr;
   for (const char* n : noms)
     if (egal_sans_casse(nom, n)) connu = n;
@@ -149,6 +152,9 @@ void commande_setoption(const std::string& args) {
     (n == "Ponder" ? options_uci.ponder : options_uci.livre) = b;
   } else if (n == "GaviotaTbPath") {
     fixe_tablebases(n, valeur);
+  } else if (n == "Search") {
+    arrete_uci();
+    if (!fixe_profil(valeur.c_str(), valeur.size())) valeur_refusee(n, valeur, "Classic or Strong");
   } else {
     fixe_marge(n, valeur);
   }

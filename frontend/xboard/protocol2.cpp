@@ -27,7 +27,7 @@
 const char* const ligne_features =
     "feature ping=1 setboard=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 "
     "analyze=1 colors=0 variants=\"normal\" myname=\"Tavorix " TAVORIX_VERSION "\" memory=1 egt=\"gaviota\" "
-    "done=1\n";
+    "option=\"Search -combo Classic /// Strong\" done=1\n";
 
 namespace {
 
@@ -202,6 +202,17 @@ void sur_memory(const char* line, const char* args) {
   if (echiquier.AlloueHashTable(exposant_megaoctets(n)) < 0) repond("Error (out of memory): %s\n", line);
 }
 
+// "option Search=Classic" or "option Search=Strong".
+void sur_option(const char* line, const char* args) {
+  const char* egal = std::strchr(args, '=');
+  if (egal == nullptr || egal - args != 6 || std::strncmp(args, "SEARCH", 6) != 0) {
+    argument_refuse(line);
+    return;
+  }
+  arrete_recherche();
+  if (!fixe_profil(egal + 1, std::strlen(egal + 1))) argument_refuse(line);
+}
+
 // "egtpath gaviota <folder>": the folder as written, case kept.
 void sur_egtpath(const char* line, const char* brute) {
   const char* p = brute + std::strlen("egtpath");
@@ -314,6 +325,8 @@ bool commande_protocole_2(char* line, const char* brute) {
     sur_memory(line, args);
   } else if (est_mot(line, "EGTPATH")) {
     sur_egtpath(line, brute);
+  } else if (est_mot(line, "OPTION", &args)) {
+    sur_option(line, args);
   } else if (std::strcmp(line, "ANALYZE") == 0) {
     sur_analyze();
   } else {

@@ -1,0 +1,22 @@
+// Static exchange evaluation: what a capture wins on its square once both
+// sides have taken back with their least valuable men, each side free to
+// stop. Used by the strong search to order captures and prune losing ones.
+#ifndef TAVORIX_EXCHANGE_EVAL_H
+#define TAVORIX_EXCHANGE_EVAL_H
+
+#include "board/types.h"
+
+namespace forte {
+
+// Fixed values of the exchange, by type, in search units (400 a pawn).
+constexpr int VALEUR_ECHANGE[7] = {20000, 3600, 2000, 1300, 1250, 400, 400};
+
+// What `move` of the man on its origin wins (negative: loses) in units.
+int echange(const EMPILAGE& r, Coup move);
+
+// true when the exchange of `move` is worth at least `seuil` units.
+inline bool echange_au_moins(const EMPILAGE& r, Coup move, int seuil) { return echange(r, move) >= seuil; }
+
+}  // namespace forte
+
+#endif

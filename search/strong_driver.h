@@ -1,0 +1,25 @@
+// The strong profile's driver: iterative deepening with aspiration windows
+// that widen on failure, and its own use of the clock (a planned time
+// stretched when the best move changes or the score drops, shortened when
+// the move is stable; the timer's hard limit always stops it).
+#ifndef TAVORIX_STRONG_DRIVER_H
+#define TAVORIX_STRONG_DRIVER_H
+
+#include <atomic>
+
+#include "board/types.h"
+
+// Which search plays: the specified one (the default) or the strong one.
+enum : int { PROFIL_CLASSIQUE = 0, PROFIL_FORT = 1 };
+extern std::atomic<int> profil_recherche;
+
+// Same contract as recherche_iterative (search/driver.h): book, timer, the
+// root list sorted with the best move first, thinking lines, the published
+// variation, *depth_limit in and out in the same units (reported depth + 2).
+int recherche_forte(int side, Coup* list, int start_depth, int soft_seconds, int hard_seconds, int* depth_limit,
+                    int new_search, const EMPILAGE* record);
+
+// The strong search's tables forget the games before (a new game).
+void efface_recherche_forte();
+
+#endif
