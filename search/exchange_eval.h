@@ -14,8 +14,18 @@ constexpr int VALEUR_ECHANGE[7] = {20000, 3600, 2000, 1300, 1250, 400, 400};
 // What `move` of the man on its origin wins (negative: loses) in units.
 int echange(const EMPILAGE& r, Coup move);
 
-// true when the exchange of `move` is worth at least `seuil` units.
-inline bool echange_au_moins(const EMPILAGE& r, Coup move, int seuil) { return echange(r, move) >= seuil; }
+// true when the exchange of `move` is worth at least `seuil` units. Most
+// answers need no exchange: a side never wins more than it takes, and never
+// loses more than the man it puts on the square.
+inline bool echange_au_moins(const EMPILAGE& r, Coup move, int seuil) {
+  const int victime = r.plateau[destination(move)];
+  int prise = victime != VIDE ? VALEUR_ECHANGE[r.type_piece[victime]] : 0;
+  if (genre(move) == EN_PASSANT) prise = VALEUR_ECHANGE[PION_BLANC];
+  if (genre(move) & PROMOTION) return echange(r, move) >= seuil;
+  if (prise < seuil) return false;
+  if (prise - VALEUR_ECHANGE[r.type_piece[r.plateau[origine(move)]]] >= seuil) return true;
+  return echange(r, move) >= seuil;
+}
 
 }  // namespace forte
 

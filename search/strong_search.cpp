@@ -470,26 +470,23 @@ int RechercheForte::noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, 
   int legaux = 0;
   Coup calmes[TAILLE_LISTE_COUPS];
   int nb_calmes = 0;
-  bool saute_calmes = false;
   for (int i = 0; i < n; ++i) {
     const Coup m = prend_suivant(list, scores, i, n);
     const bool prise = est_prise(r, m);
     const bool calme = !prise && !(genre(m) & PROMOTION);
-    if (calme && saute_calmes) continue;
+    EMPILAGE c = r;
+    recherche::CoupJoue j;
+    if (!joue_legal<Us>(c, m, j)) continue;
+    const bool donne_echec = recherche::roi_attaque<Us>(c, c.case_piece[Camp<Them>::roi], false);
 
-    // 11.1: pruning near the leaves, never of the first move nor out of
-    // check nor when every line so far loses to a mate.
-    if (!pv_node && !echec && legaux > 0 && best > -SEUIL_GAIN) {
+    // 11.1: pruning near the leaves, never of the first move, of a check
+    // or out of check, nor when every line so far loses to a mate.
+    if (!pv_node && !echec && !donne_echec && legaux > 0 && best > -SEUIL_GAIN) {
       if (calme) {
-        if (AVEC_LMP && depth <= LMP_PROFONDEUR && legaux >= (3 + depth * depth) / (ameliore ? 1 : 2)) {
-          saute_calmes = true;
-          continue;
-        }
+        if (AVEC_LMP && depth <= LMP_PROFONDEUR && legaux >= (3 + depth * depth) / (ameliore ? 1 : 2)) continue;
         if (AVEC_FUTILITE && depth <= FUTILITE_PROFONDEUR &&
-            eval + FUTILITE_BASE + FUTILITE_MARGE * depth <= alpha) {
-          saute_calmes = true;
+            eval + FUTILITE_BASE + FUTILITE_MARGE * depth <= alpha)
           continue;
-        }
         if (AVEC_SEE_ELAGAGE && depth <= SEE_PROFONDEUR &&
             !echange_au_moins(r, m, -SEE_QUIET_MARGE * depth * depth / 4))
           continue;
@@ -497,15 +494,10 @@ int RechercheForte::noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, 
         continue;
       }
     }
-
-    EMPILAGE c = r;
-    recherche::CoupJoue j;
-    if (!joue_legal<Us>(c, m, j)) continue;
     ++legaux;
     prepare_enfant<Us>(c, m, j, ply);
     compte_noeud();
     if (noeuds.load(std::memory_order_relaxed) >= limite_noeuds) stop_recherche.store(1);
-    const bool donne_echec = recherche::roi_attaque<Us>(c, c.case_piece[Camp<Them>::roi], false);
     pile_[ply + 1].echec = donne_echec;
     pile_[ply + 1].coup = m;
     pile_[ply + 1].suite = code_piece(c, j.piece, j.destination);

@@ -1,4 +1,5 @@
-// analyse "<FEN>" <depth> [<seconds>]: searches the position with the
+// analyse [strong] "<FEN>" <depth> [<seconds>]: searches (with the strong
+// profile when asked) the position with the
 // thinking lines on, to that reported depth (and within that many seconds
 // when given), then prints "bestmove <move> score <units>", the move in pure
 // coordinates and the score from the side to move's point of view (MAT<n> or
@@ -9,6 +10,9 @@
 #include "board/echiquier.h"
 #include "board/search_flags.h"
 #include "notation/move_text.h"
+#include "search/strong_driver.h"
+
+#include <cstring>
 
 namespace {
 
@@ -26,9 +30,14 @@ int nombre(const char* texte, int* out) {
 
 int main(int argc, char** argv) {
   int profondeur = 0, secondes = TRENTE_JOURS;
+  if (argc >= 2 && std::strcmp(argv[1], "strong") == 0) {
+    profil_recherche.store(PROFIL_FORT);
+    --argc;
+    ++argv;
+  }
   if (argc < 3 || argc > 4 || !nombre(argv[2], &profondeur) || (argc == 4 && !nombre(argv[3], &secondes)) ||
       secondes == 0) {
-    std::fprintf(stderr, "usage: analyse \"<FEN>\" <depth> [<seconds>]\n");
+    std::fprintf(stderr, "usage: analyse [strong] \"<FEN>\" <depth> [<seconds>]\n");
     return 2;
   }
   static CEchiquier board;
