@@ -75,3 +75,11 @@ TEST(BenchTool, SignatureAtTheDefaultDepth) {
   EXPECT_NE(s.texte.find("\nNodes/second: "), std::string::npos);
   EXPECT_NE(s.texte.find("Position 40:"), std::string::npos);
 }
+
+// The strong profile's signature at its default depth (10).
+TEST(BenchTool, StrongSignatureAtItsDefaultDepth) {
+  const Sortie s = lance(outil + "bench strong");
+  ASSERT_EQ(s.code, 0);
+  EXPECT_NE(s.texte.find("\nNodes searched: 1469770\n"), std::string::npos) << s.texte;
+  EXPECT_EQ(lance(outil + "bench strong fast").code, 2);
+}

@@ -11,6 +11,7 @@
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "search/hash_tables.h"
+#include "search/strong_driver.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -200,3 +201,37 @@ TEST_F(Options, TimeOption) {
 }
 
 }  // namespace
+
+// The search profile: SEARCH= in the file (any case, the rest of the line
+// after the name ignored), the names fixe_profil takes, and a change of
+// profile emptying the table.
+TEST(SearchProfile, ConfigurationLineAndNames) {
+  const struct {
+    const char* line;
+    int profil;  // expected, from -1
+  } cas[] = {
+      {"SEARCH=STRONG", PROFIL_FORT}, {"  search = classic", PROFIL_CLASSIQUE}, {"Search=Strong ; comment", PROFIL_FORT},
+      {"SEARCH=fast", -1},            {"; SEARCH=STRONG", -1},                  {"SEARCH STRONG", -1},
+  };
+  for (const auto& c : cas) {
+    int taille = 7, profil = -1;
+    char directory[TAILLE_REPERTOIRE] = "OLD";
+    lit_ligne_configuration(c.line, &taille, directory, &profil);
+    EXPECT_EQ(profil, c.profil) << c.line;
+    EXPECT_EQ(taille, 7) << c.line;
+  }
+  if (table_hash == nullptr) {
+    ASSERT_GE(alloue_tables(13), 0);
+  }
+  table_hash[5].verif = 77;
+  EXPECT_TRUE(fixe_profil("Strong", 6));
+  EXPECT_EQ(profil_recherche.load(), PROFIL_FORT);
+  EXPECT_EQ(table_hash[5].verif, 0u);
+  table_hash[5].verif = 77;
+  EXPECT_TRUE(fixe_profil("STRONG", 6));  // no change: the table stays
+  EXPECT_EQ(table_hash[5].verif, 77u);
+  EXPECT_FALSE(fixe_profil("Fast", 4));
+  EXPECT_EQ(profil_recherche.load(), PROFIL_FORT);
+  EXPECT_TRUE(fixe_profil("classic", 7));
+  EXPECT_EQ(profil_recherche.load(), PROFIL_CLASSIQUE);
+}

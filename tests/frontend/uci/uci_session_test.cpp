@@ -50,6 +50,7 @@ TEST_F(UciSession, HandshakeNamesTheEngineAndItsOptions) {
       "option name OwnBook type check default true",
       "option name GaviotaTbPath type string default <empty>",
       "option name Move Overhead type spin default 50 min 0 max 5000",
+      "option name Search type combo default Classic var Classic var Strong",
   };
   EXPECT_EQ(poignee, attendues);
   EXPECT_EQ(s.pret(), std::vector<std::string>{});
@@ -290,6 +291,7 @@ TEST_F(UciSession, BadInputLeavesTheLastGoodPosition) {
        "info string Bad value for option Move Overhead: \"-5\" (milliseconds from 0 to 5000)"},
       {"setoption name GaviotaTbPath value /no/such/folder",
        "info string Bad value for option GaviotaTbPath: \"/no/such/folder\" (no such folder)"},
+      {"setoption name Search value Fast", "info string Bad value for option Search: \"Fast\" (Classic or Strong)"},
       {"setoption name", "info string setoption: the option's name is missing"},
       {"setoption Hash 4", "info string setoption needs: setoption name <name> [value <value>]"},
   };
@@ -299,8 +301,9 @@ TEST_F(UciSession, BadInputLeavesTheLastGoodPosition) {
   }
   // Accepted without a word: names in any case, a button, debug.
   for (const char* ligne : {"setoption name MOVE OVERHEAD value 100", "setoption name clear hash",
-                            "setoption name hash value 2", "setoption name ownbook value FALSE", "debug on", "",
-                            "   "}) {
+                            "setoption name hash value 2", "setoption name ownbook value FALSE",
+                            "setoption name search value STRONG", "setoption name Search value Classic", "debug on",
+                            "", "   "}) {
     s.envoie(ligne);
     EXPECT_EQ(s.pret(), std::vector<std::string>{}) << ligne;
   }

@@ -273,3 +273,36 @@ TEST(EnginePlay, SelfPlayGamesAreLegalWithTheirEndLines) {
   }
   m.envoie("quit");
 }
+
+// Self-play at 5 s + 0.05 s for each search profile, the test keeping both
+// sides' clocks ("time" and "otim" before each "go"): every move legal and
+// no clock below zero.
+class SelfPlayClock : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SelfPlayClock, FastSelfPlayKeepsBothClocks) {
+  TempDir dir;
+  Moteur m(dir.path(), {GetParam()});
+  m.envoie("level 0 0:05 0.05");
+  m.envoie("new");
+  Arbitre a;
+  double horloges_ms[2] = {5000, 5000};
+  for (int demi = 0; demi < 120 && !a.finie(); ++demi) {
+    const int cote = a.trait();
+    m.envoie("time " + std::to_string(long(horloges_ms[cote] / 10)));
+    m.envoie("otim " + std::to_string(long(horloges_ms[cote ^ 1] / 10)));
+    const auto debut = Moteur::Horloge::now();
+    m.envoie("go");
+    std::string coup;
+    ASSERT_TRUE(m.coup(&coup, 30s)) << GetParam() << " ply " << demi;
+    horloges_ms[cote] -= std::chrono::duration<double, std::milli>(Moteur::Horloge::now() - debut).count();
+    ASSERT_GT(horloges_ms[cote], 0) << GetParam() << " out of time at ply " << demi;
+    horloges_ms[cote] += 50;
+    const int c = a.joue(coup);
+    ASSERT_TRUE(c == 0 || c == 2 || c == 3 || c == 4) << GetParam() << " " << coup << " " << c;
+    m.envoie("force");
+  }
+  m.envoie("quit");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProfiles, SelfPlayClock, ::testing::Values("-sclassic", "-sstrong"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param + 2); });

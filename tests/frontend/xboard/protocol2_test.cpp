@@ -154,6 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                     "\n",
                       features + "Error (unknown command): FOO\nError (unknown command): USERMOVE E2E4\n" +
                           "Error (unknown command): XYZZY " + std::string(57, 'Q') + "\n"},
+        // The search profile's option; no other option exists.
+        Transcription{"SearchOption",
+                      "protover 2\noption Search=Strong\noption Search=Classic\noption Search=Fast\n"
+                      "option Hash=3\nping 5\n",
+                      features + "Error (bad argument): OPTION SEARCH=FAST\nError (bad argument): OPTION HASH=3\n" +
+                          "pong 5\n"},
         // Long lines of the words that carry text are taken whole in protocol 2.
         Transcription{"LongNameAndResult",
                       "protover 2\nname " + std::string(80, 'n') + "\nresult 1-0 {" + std::string(80, 'r') +

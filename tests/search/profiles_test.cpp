@@ -1,0 +1,140 @@
+// Both search profiles through the board's entries, one table of cases
+// for each behaviour: mates with their exact scores, the tactical set, and
+// the draws (fifty moves, repetition, stalemate) the search must see.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "book/opening_book.h"
+#include "search/strong_driver.h"
+#include "search_support.h"
+
+using namespace test_recherche;
+
+namespace {
+
+struct Profil {
+  const char* nom;
+  int profil;
+  int profondeur_tactique;  // reported depth that solves the whole set
+};
+
+class Profils : public ::testing::TestWithParam<Profil> {
+ protected:
+  void SetUp() override { profil_recherche.store(GetParam().profil); }
+  void TearDown() override {
+    profil_recherche.store(PROFIL_CLASSIQUE);
+    score_nulle = nulle_avant_;
+  }
+
+  struct Resultat {
+    std::string coup;
+    int score;
+  };
+  // Analyse with a generous clock and a reported depth limit (999: none).
+  static Resultat analyse(CEchiquier& b, int profondeur = 999, int secondes = 60) {
+    essais_livre.store(0);  // positions to search, not book games
+    b.SetTempsLimite(secondes, secondes);
+    b.SetProfondeur(profondeur + 2);
+    const unsigned long r = b.Analyse();
+    return {coup_texte(Coup(r & 0xFFFF)), int(std::int16_t(r >> 16))};
+  }
+  static Resultat analyse(const char* fen, int profondeur = 999) { return analyse(position(fen), profondeur); }
+
+  int nulle_avant_ = score_nulle;
+};
+
+}  // namespace
+
+// A mate at ply n is worth 32700 - n at the root; being mated at ply 2 is
+// worth 2 - 32700.
+TEST_P(Profils, MatesWithExactScores) {
+  const struct {
+    const char* fen;
+    const char* coup;
+    int score;
+  } cas[] = {
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 32699},
+      {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", 32699},
+      {"r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1", "d5d8", 32697},
+      {"6k1/pp4p1/2p5/2bp4/8/P5Pb/1P3rrP/2BRRN1K b - - 0 1", "g2g1", 32697},
+      {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "f6a6", 32695},
+      {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", "f8c5", 32695},
+      {"6bb/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", "f7f8n", 32699},  // only the knight mates
+      {"7k/R7/6K1/8/8/8/8/8 b - - 0 1", "h8g8", 2 - 32700},
+      {"8/8/8/8/8/6k1/r7/7K w - - 0 1", "h1g1", 2 - 32700},
+  };
+  for (const auto& c : cas) {
+    const Resultat r = analyse(c.fen);
+    EXPECT_EQ(r.coup, c.coup) << GetParam().nom << " " << c.fen;
+    EXPECT_EQ(r.score, c.score) << GetParam().nom << " " << c.fen;
+  }
+}
+
+// Every position of tools/tactics.epd ("<FEN>; <move>") is solved at the
+// profile's depth.
+TEST_P(Profils, SolvesTheTacticalSet) {
+  std::ifstream f(TAVORIX_SOURCE_DIR "/tools/tactics.epd");
+  ASSERT_TRUE(f) << "tools/tactics.epd";
+  std::string ligne;
+  int total = 0;
+  while (std::getline(f, ligne)) {
+    const std::size_t sep = ligne.find(';');
+    if (sep == std::string::npos) continue;
+    const std::string fen = ligne.substr(0, sep);
+    std::string attendu = ligne.substr(sep + 1);
+    attendu.erase(0, attendu.find_first_not_of(' '));
+    attendu.erase(attendu.find_last_not_of(" \r") + 1);
+    ++total;
+    EXPECT_EQ(analyse(fen.c_str(), GetParam().profondeur_tactique).coup, attendu) << GetParam().nom << " " << fen;
+  }
+  EXPECT_EQ(total, 23);
+}
+
+// The draws the search must see. A draw the engine likes (the draw score
+// well above the position's worth) is taken; one it does not like is
+// avoided; a stalemate is no win.
+TEST_P(Profils, DrawsByFiftyMovesRepetitionAndStalemate) {
+  // 99 half-moves behind: a quiet rook or king move draws at once; the
+  // winning side resets the count (pawn move or castling).
+  {
+    const Resultat r = analyse("4k3/8/8/8/8/8/P7/R3K3 w - - 99 80", 8);
+    EXPECT_TRUE(r.coup == "a2a3" || r.coup == "a2a4" || r.coup == "e1c1") << GetParam().nom << " " << r.coup;
+    EXPECT_GT(r.score, 1000) << GetParam().nom;
+    score_nulle = 8000;  // a draw worth 20 pawns to the engine
+    const Resultat n = analyse("4k3/8/8/8/8/8/P7/R3K3 w - - 99 80", 6);
+    EXPECT_GE(n.score, 7990) << GetParam().nom << " " << n.coup;
+    EXPECT_LE(n.score, 8000) << GetParam().nom << " " << n.coup;
+    score_nulle = 0;
+  }
+  // Knights out and back twice: Black to move, and ...Ng8 brings the start
+  // position back a third time.
+  {
+    const char* aller_retour[][2] = {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"},
+                                     {"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}};
+    for (const int nulle : {8000, -8000}) {
+      CEchiquier& b = position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+      for (auto& c : aller_retour) ASSERT_EQ(b.Joue(mv(c[0], c[1])), 0);
+      score_nulle = nulle;
+      const Resultat r = analyse(b, 6);
+      if (nulle > 0) {
+        EXPECT_GE(r.score, nulle - 10) << GetParam().nom << " " << r.coup;
+      } else {
+        EXPECT_NE(r.coup, "f6g8") << GetParam().nom;
+        EXPECT_GT(r.score, -4000) << GetParam().nom;
+      }
+    }
+    score_nulle = 0;
+  }
+  // ...Kf3 stalemates White; ...Ke3 wins the pawn ending.
+  {
+    const Resultat r = analyse("8/8/8/8/5k2/8/5p2/5K2 b - - 0 1", 10);
+    EXPECT_EQ(r.coup, "f4e3") << GetParam().nom;
+    EXPECT_GT(r.score, 2000) << GetParam().nom;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProfiles, Profils,
+                         ::testing::Values(Profil{"classic", PROFIL_CLASSIQUE, 8}, Profil{"strong", PROFIL_FORT, 12}),
+                         [](const ::testing::TestParamInfo<Profil>& i) { return std::string(i.param.nom); });
