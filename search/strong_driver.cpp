@@ -62,8 +62,11 @@ void affiche(const forte::RechercheForte& s, int score, int depth, long debut_ms
   const long ms = maintenant_ms() - debut_ms;
   const LigneReflexion l{depth,           score, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
                          variante_publiee, s.selectif,  s.sondages};
-  if (affiche_reflexion.load(std::memory_order_relaxed) != 0) sortie_reflexion(l);
-  if (fin_iteration && sortie_iteration != nullptr) sortie_iteration(l);
+  // An interface that reports every iteration has the end of one once.
+  if (fin_iteration && sortie_iteration != nullptr)
+    sortie_iteration(l);
+  else if (affiche_reflexion.load(std::memory_order_relaxed) != 0)
+    sortie_reflexion(l);
 }
 
 }  // namespace
