@@ -232,7 +232,7 @@ int CEchiquier::Load(const char* name, char**) {
 
 int CEchiquier::Save(const char* name, const char*, char** append) {
   if (name == nullptr) return -10;
-  std::FILE* f = std::fopen(name, append != nullptr ? "a+" : "w");
+  std::FILE* f = std::fopen(name, append != nullptr ? "ab+" : "wb");  // LF on every platform
   if (f == nullptr) return -10;
   int r = ecrit_partie(*this, f, append != nullptr);
   if (std::fclose(f) != 0) r = -10;

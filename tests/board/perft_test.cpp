@@ -7,6 +7,7 @@
 
 #include "board/perft.h"
 #include "support/board_fixtures.h"
+#include "support/process.h"
 
 namespace {
 
@@ -50,7 +51,11 @@ std::map<std::string, std::uint64_t> divise(const char* fen, int depth) {
   return m;
 }
 
+// Debian's stockfish is a Linux program: the Windows build goes without.
 const char* stockfish() {
+#ifdef _WIN32
+  return nullptr;
+#endif
   for (const char* p : {"/usr/games/stockfish", "/usr/bin/stockfish"})
     if (std::FILE* f = std::fopen(p, "r")) {
       std::fclose(f);
@@ -61,15 +66,13 @@ const char* stockfish() {
 
 std::map<std::string, std::uint64_t> divise_oracle(const char* exe, const char* fen, int depth) {
   std::map<std::string, std::uint64_t> m;
-  const std::string cmd = std::string("printf 'position fen ") + fen + "\\ngo perft " + std::to_string(depth) +
-                          "\\nquit\\n' | " + exe + " 2>/dev/null";
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-  if (!p) return m;
-  char ligne[256];
-  while (std::fgets(ligne, sizeof ligne, p.get())) {
+  const Execution e =
+      execute(exe, {}, ".", std::string("position fen ") + fen + "\ngo perft " + std::to_string(depth) + "\nquit\n");
+  std::size_t debut = 0;
+  for (std::size_t fin; (fin = e.sortie.find('\n', debut)) != std::string::npos; debut = fin + 1) {
     char coup[16];
     unsigned long long n;
-    if (std::sscanf(ligne, "%15[a-h1-8qrbn]: %llu", coup, &n) == 2) m[coup] = n;
+    if (std::sscanf(e.sortie.substr(debut, fin - debut).c_str(), "%15[a-h1-8qrbn]: %llu", coup, &n) == 2) m[coup] = n;
   }
   return m;
 }
@@ -114,13 +117,7 @@ TEST(Perft, DivideAgreesWithAnIndependentEngine) {
 }
 
 TEST(Perft, ToolPrintsDivideAndTotal) {
-  const std::string cmd = std::string(TAVORIX_BINARY_DIR) +
-                          "/perft \"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -\" 2";
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-  ASSERT_TRUE(p);
-  std::string sortie;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p.get())) sortie += buf;
+  const std::string sortie = execute_outil("perft", {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", "2"}).sortie;
   EXPECT_NE(sortie.find("e2e4: "), std::string::npos) << sortie;
   EXPECT_NE(sortie.find("Nodes searched: 191\n"), std::string::npos) << sortie;
 }

@@ -2,8 +2,6 @@
 // placing the records, writing the file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "book/book_support.h"
 #include "book/opening_book.h"
 #include "notation/move_text.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,7 +30,9 @@ struct Lecture {
 // Games (or lines) from a text, read as the builder reads a file.
 std::unique_ptr<Lecture> lit(const std::string& texte, bool lignes = false, int plies = 24) {
   auto l = std::make_unique<Lecture>();
-  std::FILE* f = fmemopen(const_cast<char*>(texte.data()), texte.size(), "r");
+  std::FILE* f = std::tmpfile();
+  std::fwrite(texte.data(), 1, texte.size(), f);
+  std::rewind(f);
   JournalLivre j;
   j.message = [&l](const std::string& m) { l->messages.push_back(m); };
   l->comptes = lignes ? lit_lignes(f, "entree", plies, l->collecte, j) : lit_pgn(f, "entree", plies, l->collecte, j);
@@ -387,37 +388,28 @@ TEST(Ecriture, AFailedWriteOrCheckLeavesNoFileAndTheOldBookAsItWas) {
   EXPECT_EQ(fichiers, 1u);
 }
 
-struct Sortie {
-  std::string texte;
-  std::string erreurs;
-  int code;
-};
-
-Sortie lance(const std::string& commande, const TempDir& dir) {
-  const std::string c = "cd '" + dir.path() + "' && " + commande + " > sortie 2> erreurs";
-  const int status = std::system(c.c_str());
-  return {dir.read("sortie"), dir.read("erreurs"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 TEST(Outils, MakeBookSummarisesAndBookProbeShowsTheRecord) {
   TempDir dir;
   const std::string fixture = TAVORIX_SOURCE_DIR "/tests/data/book/fixture.pgn";
-  Sortie s = lance("'" TAVORIX_BINARY_DIR "/make_book' -o missing/Ombrel.bo1 '" + fixture + "'", dir);
+  Execution s = execute_outil("make_book", {"-o", "missing/Ombrel.bo1", fixture}, dir.path());
   EXPECT_EQ(s.code, 1);
   EXPECT_NE(s.erreurs.find("cannot write missing/Ombrel.bo1"), std::string::npos) << s.erreurs;
 
-  s = lance("'" TAVORIX_BINARY_DIR "/make_book' -o Ombrel.bo1 '" + fixture + "'", dir);
-  ASSERT_EQ(s.code, 0) << s.erreurs;
-  EXPECT_NE(s.texte.find("games: 3"), std::string::npos) << s.texte;
-  EXPECT_NE(s.texte.find("positions: 14, stored: 14, dropped: 0, fill rate: 0.0%"), std::string::npos) << s.texte;
+  // Twice: the second book replaces the first.
+  for (int fois = 0; fois < 2; ++fois) {
+    s = execute_outil("make_book", {"-o", "Ombrel.bo1", fixture}, dir.path());
+    ASSERT_EQ(s.code, 0) << s.erreurs;
+  }
+  EXPECT_NE(s.sortie.find("games: 3"), std::string::npos) << s.sortie;
+  EXPECT_NE(s.sortie.find("positions: 14, stored: 14, dropped: 0, fill rate: 0.0%"), std::string::npos) << s.sortie;
   EXPECT_NE(s.erreurs.find("game 2"), std::string::npos) << s.erreurs;
 
-  s = lance("'" TAVORIX_BINARY_DIR "/book_probe' 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'", dir);
+  s = execute_outil("book_probe", {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}, dir.path());
   EXPECT_EQ(s.code, 0);
-  EXPECT_NE(s.texte.find("first region, probe 0"), std::string::npos) << s.texte;
-  EXPECT_NE(s.texte.find("  e4\n  d4\n"), std::string::npos) << s.texte;
-  s = lance("'" TAVORIX_BINARY_DIR "/book_probe' '4k3/8/8/8/8/8/8/4K3 w - - 0 1' Ombrel.bo1", dir);
-  EXPECT_EQ(s.texte, "not in book\n");
+  EXPECT_NE(s.sortie.find("first region, probe 0"), std::string::npos) << s.sortie;
+  EXPECT_NE(s.sortie.find("  e4\n  d4\n"), std::string::npos) << s.sortie;
+  s = execute_outil("book_probe", {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "Ombrel.bo1"}, dir.path());
+  EXPECT_EQ(s.sortie, "not in book\n");
 }
 
 // Progress comes every 10,000 lines; a pseudo-terminal from script(1) stands
@@ -427,20 +419,23 @@ TEST(Outils, MakeBookShowsProgressOnATerminalAndStaysQuietInAPipe) {
   std::string lignes;
   for (int i = 0; i < 10000; ++i) lignes += "1: 1. e4{50%}\n";
   dir.write("lignes.txt", lignes);
-  const std::string make_book = "'" TAVORIX_BINARY_DIR "/make_book' -o Ombrel.bo1 --lines lignes.txt";
-
-  Sortie s = lance(make_book, dir);
+  Execution s = execute_outil("make_book", {"-o", "Ombrel.bo1", "--lines", "lignes.txt"}, dir.path());
   ASSERT_EQ(s.code, 0) << s.erreurs;
   EXPECT_EQ(s.erreurs, "");
-  EXPECT_NE(s.texte.find("lines: 10000"), std::string::npos) << s.texte;
+  EXPECT_NE(s.sortie.find("lines: 10000"), std::string::npos) << s.sortie;
 
+#ifdef _WIN32
+  GTEST_SKIP() << "Linux only: the terminal is a pseudo-terminal of script(1)";
+#else
   if (std::system("command -v script > /dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) missing";
-  s = lance("script -qec \"" + make_book + "\" /dev/null", dir);
-  ASSERT_EQ(s.code, 0) << s.texte;
-  EXPECT_NE(s.texte.find("\rmake_book: 10000 lines read, 1 positions"), std::string::npos) << s.texte;
-  EXPECT_NE(s.texte.find("make_book: placing 1 positions"), std::string::npos) << s.texte;
+  const std::string make_book = "'" TAVORIX_BINARY_DIR "/make_book' -o Ombrel.bo1 --lines lignes.txt";
+  s = execute("/bin/sh", {"-c", "script -qec \"" + make_book + "\" /dev/null"}, dir.path());
+  ASSERT_EQ(s.code, 0) << s.sortie;
+  EXPECT_NE(s.sortie.find("\rmake_book: 10000 lines read, 1 positions"), std::string::npos) << s.sortie;
+  EXPECT_NE(s.sortie.find("make_book: placing 1 positions"), std::string::npos) << s.sortie;
   // The summary starts a line of its own.
-  EXPECT_NE(s.texte.find("\ngames: 0, lines: 10000"), std::string::npos) << s.texte;
+  EXPECT_NE(s.sortie.find("\ngames: 0, lines: 10000"), std::string::npos) << s.sortie;
+#endif
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // the user's configuration folder serves any working folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/engine_process.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -33,17 +33,13 @@ class ProgrammeLivre : public ::testing::Test {
   TempDir dir;
   void SetUp() override {
     dir.write("lignes.txt", LIGNES);
-    const std::string c = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR
-                          "/make_book' -o Ombrel.bo1 --lines lignes.txt > /dev/null 2>&1";
-    ASSERT_EQ(std::system(c.c_str()), 0);
+    ASSERT_EQ(fait_livre(dir.path(), "lignes.txt"), 0);
   }
-  std::string execute(const std::string& entree) {
-    dir.write("entree", entree);
-    const std::string c = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR "/tavorix' < entree > sortie 2> erreurs";
-    const int status = std::system(c.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(dir.read("erreurs"), "");
-    return dir.read("sortie");
+  std::string joue(const std::string& entree) {
+    const Execution e = execute_outil("tavorix", {}, dir.path(), entree);
+    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.erreurs, "");
+    return e.sortie;
   }
   static std::string dernier_coup(const std::string& sortie) {
     const std::size_t p = sortie.rfind("move ");
@@ -74,7 +70,7 @@ TEST_F(ProgrammeLivre, AfterTenSearchesOutOfTheBookItIsNoLongerRead) {
     std::string entree = std::string("new\nforce\n") + VERS_NOIR;
     for (int i = 0; i < essais; ++i) entree += "go\nundo\n";
     entree += "force\na8a7\ngo\nquit\n";
-    const std::string coup = dernier_coup(execute(entree));
+    const std::string coup = dernier_coup(joue(entree));
     if (essais < 10)
       EXPECT_EQ(coup, "move a1a2") << essais;
     else
@@ -88,22 +84,19 @@ TEST(ProgrammeLivreUtilisateur, TheUsersBookServesAnyWorkingFolder) {
   TempDir dir;
   dir.write("lignes.txt", LIGNES);
   dir.write("autres.txt", "1: 1. c4{100%}\n");
-  ASSERT_EQ(std::system(("mkdir -p '" + dir.file("config/tavorix") + "' '" + dir.file("work") + "'").c_str()), 0);
-  const std::string make_book = "'" TAVORIX_BINARY_DIR "/make_book' -o ";
-  ASSERT_EQ(std::system((make_book + "'" + dir.file("config/tavorix/Ombrel.bo1") + "' --lines '" +
-                         dir.file("lignes.txt") + "' > /dev/null 2>&1").c_str()), 0);
-  dir.write("work/entree", "new\ngo\nquit\n");
-  const std::string lance = "cd '" + dir.file("work") + "' && XDG_CONFIG_HOME='" + dir.file("config") + "' '" +
-                            TAVORIX_BINARY_DIR "/tavorix' < entree > sortie 2> erreurs";
-  ASSERT_EQ(std::system(lance.c_str()), 0);
-  std::string sortie = dir.read("work/sortie");
-  EXPECT_TRUE(sortie == "Tavorix 0.1.0\nmove e2e4\n" || sortie == "Tavorix 0.1.0\nmove d2d4\n") << sortie;
+  std::filesystem::create_directories(dir.file("config/tavorix"));
+  std::filesystem::create_directories(dir.file("work"));
+  ASSERT_EQ(fait_livre(dir.path(), "lignes.txt", dir.file("config/tavorix/Ombrel.bo1")), 0);
+  const Environnement env{{VARIABLE_DOSSIER_UTILISATEUR, dir.file("config")}};
+  Execution e = execute_outil("tavorix", {}, dir.file("work"), "new\ngo\nquit\n", env);
+  ASSERT_EQ(e.code, 0);
+  EXPECT_TRUE(e.sortie == "Tavorix 0.1.0\nmove e2e4\n" || e.sortie == "Tavorix 0.1.0\nmove d2d4\n") << e.sortie;
 
-  ASSERT_EQ(std::system((make_book + "'" + dir.file("work/Ombrel.bo1") + "' --lines '" + dir.file("autres.txt") +
-                         "' > /dev/null 2>&1").c_str()), 0);
-  ASSERT_EQ(std::system(lance.c_str()), 0);
-  EXPECT_EQ(dir.read("work/sortie"), "Tavorix 0.1.0\nmove c2c4\n");
-  EXPECT_EQ(dir.read("work/erreurs"), "");
+  ASSERT_EQ(fait_livre(dir.path(), "autres.txt", dir.file("work/Ombrel.bo1")), 0);
+  e = execute_outil("tavorix", {}, dir.file("work"), "new\ngo\nquit\n", env);
+  ASSERT_EQ(e.code, 0);
+  EXPECT_EQ(e.sortie, "Tavorix 0.1.0\nmove c2c4\n");
+  EXPECT_EQ(e.erreurs, "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
 #include "support/uci_session.h"
 
 namespace {
@@ -15,9 +16,7 @@ class UciLivre : public TestSessionUci {
  protected:
   void prepare() override {
     dir.write("lignes.txt", "1: 1. e4{50%}\n2: 1. d4{50%}\n");
-    const std::string c = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR
-                          "/make_book' -o Ombrel.bo1 --lines lignes.txt > /dev/null 2>&1";
-    ASSERT_EQ(std::system(c.c_str()), 0);
+    ASSERT_EQ(fait_livre(dir.path(), "lignes.txt"), 0);
   }
   static bool cherche(const std::vector<std::string>& lignes) {
     for (const std::string& l : lignes)

@@ -1,12 +1,12 @@
 // The evaluation tool: the terms it prints and its answer to a bad FEN.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "eval_support.h"
+#include "support/process.h"
 
 namespace {
 
@@ -16,17 +16,9 @@ struct Sortie {
 };
 
 // Runs the tool; stdout only, stderr with `erreurs`.
-Sortie lance(const std::string& arguments, bool erreurs = false) {
-  const std::string cmd =
-      std::string(TAVORIX_BINARY_DIR) + "/evaluate " + arguments + (erreurs ? " 2>&1 >/dev/null" : " 2>/dev/null");
-  Sortie s{"", -1};
-  std::FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return s;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) s.texte += buf;
-  const int status = pclose(p);
-  s.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return s;
+Sortie lance(const std::vector<std::string>& arguments, bool erreurs = false) {
+  const Execution e = execute_outil("evaluate", arguments);
+  return {erreurs ? e.erreurs : e.sortie, e.code};
 }
 
 std::string derniere_ligne(const std::string& t) {
@@ -36,7 +28,7 @@ std::string derniere_ligne(const std::string& t) {
 }
 
 TEST(EvaluateTool, PrintsTheTermsAndEndsWithTheScore) {
-  const Sortie s = lance("\"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"");
+  const Sortie s = lance({"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"});
   ASSERT_EQ(s.code, 0) << s.texte;
   for (const char* ligne : {"phase: 0\n", "U (material): 0\n", "V (piece-square sum): 0\n",
                             "W (pattern terms): 0\n", "A (pawns): 0\n", "M (mobility): 0\n"})
@@ -61,7 +53,7 @@ TEST(EvaluateTool, ScoreIsTheEvaluationForTheSideToMove) {
       {"r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 b - - 0 7", nullptr, "phase: 1\n"},
   };
   for (const Cas& c : cas) {
-    const Sortie s = lance(std::string("\"") + c.fen + "\"");
+    const Sortie s = lance({c.fen});
     ASSERT_EQ(s.code, 0) << c.fen;
     EXPECT_NE(s.texte.find(c.ligne), std::string::npos) << c.ligne << s.texte;
     int side = 0;
@@ -78,14 +70,14 @@ TEST(EvaluateTool, ScoreIsTheEvaluationForTheSideToMove) {
 }
 
 TEST(EvaluateTool, RefusesABadFenWithExitCodeTwo) {
-  for (const char* fen : {"\"not a position\"", "\"8/8/8/8/8/8/3p4/r2Kk3 b\"", "\"8/8/8/8/8/8/8/8 w\""}) {
-    const Sortie out = lance(fen);
+  for (const char* fen : {"not a position", "8/8/8/8/8/8/3p4/r2Kk3 b", "8/8/8/8/8/8/8/8 w"}) {
+    const Sortie out = lance({fen});
     EXPECT_EQ(out.code, 2) << fen;
     EXPECT_EQ(out.texte, "") << fen;
-    const Sortie err = lance(fen, true);
+    const Sortie err = lance({fen}, true);
     EXPECT_NE(err.texte.find("evaluate: "), std::string::npos) << fen << err.texte;
   }
-  EXPECT_EQ(lance("").code, 2);
+  EXPECT_EQ(lance({}).code, 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "search/hash_tables.h"
 #include "support/files_test_support.h"
+#include "support/platform.h"
 
 using namespace fichiers_test;
 
@@ -121,14 +122,24 @@ TEST(FileBounds, EndlessAndHugeFilesAreRefusedByEveryReader) {
   e.Coup1();
   joue(e, "d2d4 d7d5");
   const Releve avant = releve(e);
-  for (const std::string& nom : {std::string("/dev/zero"), std::string("/dev/full"), enorme, trop_longue}) {
+  for (const std::string& nom : {enorme, trop_longue}) {
     EXPECT_EQ(e.Load(nom.c_str()), -10) << nom;
     rien_change(avant, e);
     EXPECT_EQ(e.LoadPgn(nom.c_str(), 1), -10) << nom;
     rien_change(avant, e);
   }
-  for (const std::string& nom : {std::string("/dev/zero"), std::string("/dev/full"), enorme, pieces}) {
+  for (const std::string& nom : {enorme, pieces}) {
     EXPECT_EQ(e.ChargePosition(nom.c_str()), -2) << nom;
+    rien_change(avant, e);
+  }
+  cherchable(e);
+  SAUTE_HORS_LINUX("/dev/zero and /dev/full");
+  for (const char* nom : {"/dev/zero", "/dev/full"}) {
+    EXPECT_EQ(e.Load(nom), -10) << nom;
+    rien_change(avant, e);
+    EXPECT_EQ(e.LoadPgn(nom, 1), -10) << nom;
+    rien_change(avant, e);
+    EXPECT_EQ(e.ChargePosition(nom), -2) << nom;
     rien_change(avant, e);
   }
   cherchable(e);
@@ -198,6 +209,7 @@ TEST(Save, FailedOpenWriteOrCloseGivesMinus10) {
   joue(e, "e2e4 e7e5");
   EXPECT_EQ(e.Save("/nonexistent-folder/x/game.tvx"), -10);
   EXPECT_EQ(e.Save(nullptr), -10);
+  SAUTE_HORS_LINUX("/dev/full");
   if (std::FILE* plein = std::fopen("/dev/full", "w")) {
     std::fclose(plein);
     EXPECT_EQ(e.Save("/dev/full"), -10);  // the data only fails when flushed
@@ -395,7 +407,7 @@ TEST(PartieCommand, FileNameKeepsItsCase) {
   std::string majuscule = nom;
   for (char& c : majuscule)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
-  EXPECT_EQ(commande_partie(e, majuscule.c_str()), -10);
+  EXPECT_EQ(commande_partie(e, majuscule.c_str()), NOMS_SANS_CASSE ? 0 : -10);
   EXPECT_EQ(e.partie_jouee.LitIndex(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/files_test_support.h"
+#include "support/platform.h"
 
 using namespace fichiers_test;
 
@@ -105,7 +106,7 @@ TEST(PositionCommand, RepliesAndFileNameCase) {
   std::string majuscule = nom;
   for (char& c : majuscule)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
-  EXPECT_STREQ(commande_position(e, majuscule.c_str()), "Quel Fichier?!\n");
+  EXPECT_STREQ(commande_position(e, majuscule.c_str()), NOMS_SANS_CASSE ? "" : "Quel Fichier?!\n");
   EXPECT_STREQ(commande_position(e, (d / "Bad.Pos").string().c_str()), "Erreur\n");
 }
 

@@ -8,17 +8,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 
 class TempDir {
  public:
   TempDir() {
+#ifdef _WIN32
+    // No mkdtemp: a new name until one is free.
+    std::random_device hasard;
+    for (int essai = 0; essai < 100 && path_.empty(); ++essai) {
+      const std::filesystem::path p =
+          std::filesystem::temp_directory_path() / ("tavorix-" + std::to_string(hasard()));
+      std::error_code e;
+      if (std::filesystem::create_directory(p, e)) path_ = p.generic_string();
+    }
+    if (path_.empty()) throw std::system_error(EEXIST, std::generic_category(), "no scratch folder");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "tavorix-XXXXXX").string();
     // Without a folder every path below would name a file elsewhere.
     if (mkdtemp(pattern.data()) == nullptr)
       throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
     path_ = pattern;
+#endif
   }
   ~TempDir() {
     std::error_code ignored;

@@ -84,7 +84,7 @@ class TablebaseTest : public ::testing::Test {
     EXIGE_TABLES();
     dossier = premier_dossier();
     if (dossier.empty()) GTEST_SKIP() << "no table folder";
-    ASSERT_EQ(tb_init(dossier.c_str()), 0);
+    ASSERT_EQ(tb_init(dossier.string().c_str()), 0);
   }
   void TearDown() override { tb_fin(); }
   fs::path dossier;
@@ -135,7 +135,7 @@ TEST_P(TablebaseSchemes, EveryCaseHasItsValue) {
   EXIGE_TABLES();
   fs::path d = RACINE / GetParam();
   if (!fs::is_directory(d)) GTEST_SKIP() << d << " absent";
-  ASSERT_EQ(tb_init(d.c_str()), 0);
+  ASSERT_EQ(tb_init(d.string().c_str()), 0);
   for (const Cas& c : CAS) EXPECT_EQ(sonde(pose(c.blancs, c.noirs), c.side), c.attendu) << c.nom;
 }
 
@@ -343,13 +343,13 @@ TEST_F(TablebaseTest, InitAgainAndCloseRestartCleanly) {
   EXPECT_EQ(sonde(p, 0), INCONNU);
   for (const char* d : DOSSIERS) {
     if (!fs::is_directory(RACINE / d)) continue;
-    EXPECT_EQ(tb_init((RACINE / d).c_str()), 0) << d;
+    EXPECT_EQ(tb_init((RACINE / d).string().c_str()), 0) << d;
     EXPECT_EQ(sonde(p, 0), 32766) << d;
   }
   tb_fin();
   EXPECT_EQ(sonde(p, 0), INCONNU);
   tb_fin();
-  EXPECT_EQ(tb_init(dossier.c_str()), 0);
+  EXPECT_EQ(tb_init(dossier.string().c_str()), 0);
   EXPECT_EQ(sonde(p, 1), -32765);
 }
 

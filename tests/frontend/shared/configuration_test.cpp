@@ -12,6 +12,7 @@
 #include "frontend/shared/messages.h"
 #include "search/hash_tables.h"
 #include "search/strong_driver.h"
+#include "support/platform.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -100,10 +101,11 @@ TEST_F(FichierConfiguration, MissingFileChangesNothing) {
 // An endless file or a line past every bound is refused as unreadable:
 // the reader returns, and neither value changes.
 TEST_F(FichierConfiguration, EndlessOrOverlongFileChangesNothing) {
-  lit_fichier_configuration("/dev/zero", &taille, directory);
+  lit("HASHTABLE=20\nTABLEBASE=" + std::string(70 * 1024, 'x') + "\n");
   EXPECT_EQ(taille, 7);
   EXPECT_STREQ(directory, "OLD");
-  lit("HASHTABLE=20\nTABLEBASE=" + std::string(70 * 1024, 'x') + "\n");
+  SAUTE_HORS_LINUX("/dev/zero");
+  lit_fichier_configuration("/dev/zero", &taille, directory);
   EXPECT_EQ(taille, 7);
   EXPECT_STREQ(directory, "OLD");
 }

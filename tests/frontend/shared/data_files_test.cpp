@@ -102,21 +102,25 @@ class Variable {
  public:
   Variable(const char* nom, const std::optional<std::string>& valeur) : nom_(nom) {
     if (const char* v = std::getenv(nom)) ancienne_ = v;
-    if (valeur)
-      setenv(nom, valeur->c_str(), 1);
-    else
-      unsetenv(nom);
+    pose(nom, valeur);
   }
   ~Variable() {
-    if (ancienne_)
-      setenv(nom_, ancienne_->c_str(), 1);
-    else
-      unsetenv(nom_);
+    pose(nom_, ancienne_);
   }
   Variable(const Variable&) = delete;
   Variable& operator=(const Variable&) = delete;
 
  private:
+  static void pose(const char* nom, const std::optional<std::string>& valeur) {
+#ifdef _WIN32
+    _putenv_s(nom, valeur ? valeur->c_str() : "");  // empty removes it
+#else
+    if (valeur)
+      setenv(nom, valeur->c_str(), 1);
+    else
+      unsetenv(nom);
+#endif
+  }
   const char* nom_;
   std::optional<std::string> ancienne_;
 };
@@ -132,12 +136,26 @@ TEST(DossierUtilisateur, XdgConfigHomeWhenAbsoluteElseTheHomeFoldersConfig) {
       {"relative/cfg", "/home/u", "/home/u/.config/tavorix"},
       {std::nullopt, std::nullopt, ""},
   };
+#ifdef _WIN32
+  GTEST_SKIP() << "Linux only: Windows reads %APPDATA%";
+#endif
   for (const Cas& c : cas) {
     Variable xdg("XDG_CONFIG_HOME", c.xdg);
     Variable home("HOME", c.home);
     EXPECT_EQ(dossier_utilisateur(), c.attendu) << c.xdg.value_or("(unset)");
   }
 }
+
+#ifdef _WIN32
+TEST(DossierUtilisateur, AppDataOnWindows) {
+  {
+    Variable appdata("APPDATA", "C:\\Users\\u\\AppData\\Roaming");
+    EXPECT_EQ(dossier_utilisateur(), "C:\\Users\\u\\AppData\\Roaming\\tavorix");
+  }
+  Variable appdata("APPDATA", std::nullopt);
+  EXPECT_EQ(dossier_utilisateur(), "");
+}
+#endif
 
 // "--help", "-?" and "--version" anywhere on the line end the program with 0
 // before the configuration is read or the table allocated.
@@ -173,7 +191,8 @@ TEST(Information, HelpAndVersionAnswerAtOnce) {
     EXPECT_EQ(texte.rfind(c.debut, 0), 0u) << texte;
     EXPECT_EQ(nb_entrees_hash, 1u << 16) << args[1];
     if (std::string(c.debut).size() > 20) {
-      EXPECT_NE(texte.find("tavorix.cfg      " + dir.file("tavorix.cfg")), std::string::npos) << texte;
+      const std::string cfg = std::filesystem::path(dir.file("tavorix.cfg")).make_preferred().string();
+      EXPECT_NE(texte.find("tavorix.cfg      " + cfg), std::string::npos) << texte;
       EXPECT_NE(texte.find("Ombrel.bo1       not found"), std::string::npos) << texte;
     }
   }

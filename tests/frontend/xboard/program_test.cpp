@@ -2,13 +2,12 @@
 // output and exit code.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 using namespace std::string_literals;
@@ -16,12 +15,6 @@ using namespace std::string_literals;
 namespace {
 
 const std::string banniere = "Tavorix 0.1.0\n";
-
-struct Execution {
-  std::string sortie;
-  std::string erreurs;
-  int code = -1;
-};
 
 using Fichiers = std::vector<std::pair<std::string, std::string>>;
 
@@ -32,16 +25,7 @@ Execution execute(const std::vector<std::string>& args, const std::string& entre
   TempDir dir;
   if (!configuration.empty()) dir.write("tavorix.cfg", configuration);
   for (const auto& [nom, contenu] : fichiers) dir.write(nom, contenu);
-  dir.write("entree", entree);
-  std::string commande = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR "/tavorix'";
-  for (const std::string& a : args) commande += " '" + a + "'";
-  commande += " < entree > sortie 2> erreurs";
-  const int status = std::system(commande.c_str());
-  Execution e;
-  e.sortie = dir.read("sortie");
-  e.erreurs = dir.read("erreurs");
-  e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return e;
+  return execute_outil("tavorix", args, dir.path(), entree);
 }
 
 struct CasProgramme {
@@ -170,6 +154,7 @@ struct CasFichiers {
   Fichiers fichiers;
   std::string entree;
   std::string sortie;  // after the banner
+  bool devices_linux = false;  // reads /dev/zero or /dev/full
 };
 
 void PrintTo(const CasFichiers& c, std::ostream* os) { *os << c.nom; }
@@ -178,6 +163,7 @@ class CommandesFichiers : public ::testing::TestWithParam<CasFichiers> {};
 
 TEST_P(CommandesFichiers, AnswerAsTheProtocolSays) {
   const CasFichiers& c = GetParam();
+  if (c.devices_linux) SAUTE_HORS_LINUX("/dev/zero and /dev/full");
   const Execution e = execute({}, c.entree, "", c.fichiers);
   EXPECT_EQ(e.sortie, banniere + c.sortie);
   EXPECT_EQ(e.erreurs, "");
@@ -187,7 +173,8 @@ TEST_P(CommandesFichiers, AnswerAsTheProtocolSays) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, CommandesFichiers,
     ::testing::Values(
-        // The name keeps its case; upper-cased it names no file.
+        // The name keeps its case; upper-cased it names no file (but on
+        // Windows, which ignores the case).
         CasFichiers{"PositionFileWithAMixedCaseName",
                     {{"KingsAndRook.Pos", position_exemple}},
                     "position KingsAndRook.Pos\nprint\nundo\nforce\nO-O\nprint\n"
@@ -195,9 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                     rois_et_tour + "Error (command not legal now): undo\n" +
                         plateau({"....R...", vide, vide, vide, vide, vide, "....p...",
                                  ".....tr."}) +
-                        "Quel Fichier?!\n" +
-                        plateau({"....R...", vide, vide, vide, vide, vide, "....p...",
-                                 ".....tr."})},
+                        (NOMS_SANS_CASSE ? rois_et_tour
+                                         : "Quel Fichier?!\n" + plateau({"....R...", vide, vide, vide, vide, vide,
+                                                                        "....p...", ".....tr."}))},
         CasFichiers{"PositionFileListingBlackLastGivesWhiteTheMove",
                     {{"Kings.pos", "NOIRS\nRE8\nBLANCS\nRE1\nDD1\n"}},
                     "position Kings.pos\nforce\ne1e2\ne8e7\nprint\n",
@@ -243,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasFichiers{"PartieLoadsASavedGame",
                     {{"Saved.Game", partie_sauvee}},
                     "partie Saved.Game\nprint\nundo\nundo\nprint\nPARTIE SAVED.GAME\nprint\n",
-                    apres_partie + apres_e4 + apres_e4},
+                    apres_partie + apres_e4 + (NOMS_SANS_CASSE ? apres_partie : apres_e4)},
         CasFichiers{"PartieFromASetUpPosition",
                     {{"SetUp.gam", "[FEN 4k3/8/8/8/8/8/4P3/4K2R w K - 0 1]\n 1. e2e4 e8d7\n 2. O-O \n"}},
                     "partie SetUp.gam\nprint\n",
@@ -271,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "force\ne2e4\nposition /dev/zero\npartie /dev/zero\npartie /dev/full\n"
                     "position /dev/full\nprint\n",
-                    "Erreur\nErreur\n" + apres_e4},
+                    "Erreur\nErreur\n" + apres_e4, true},
         // The side not to move in check: refused as a missing king is.
         CasFichiers{"SetUpWithTheSideNotToMoveInCheckIsRefused",
                     {{"Check.pos", "blancs\nre1\ndE7\nnoirs\nre8\n"}},

@@ -3,8 +3,6 @@
 // analysis mode.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,13 +26,10 @@ const std::string features = std::string(ligne_features);
 // The whole output of the program for a scripted input.
 std::string sortie_pour(const std::string& entree) {
   TempDir dir;
-  dir.write("entree", entree);
-  const std::string commande =
-      "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR "/tavorix' < entree > sortie 2> erreurs";
-  const int status = std::system(commande.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(dir.read("erreurs"), "");
-  return dir.read("sortie");
+  const Execution e = execute_outil("tavorix", {}, dir.path(), entree);
+  EXPECT_EQ(e.code, 0);
+  EXPECT_EQ(e.erreurs, "");
+  return e.sortie;
 }
 
 // The board print, rank 8 first: Black upper case, White lower case.

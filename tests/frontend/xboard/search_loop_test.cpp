@@ -3,10 +3,6 @@
 // stopped by the opponent's move, "?" and "quit", the pause after a book move.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -22,21 +18,20 @@
 #include "frontend/xboard/session.h"
 #include "frontend/xboard/search_thread.h"
 #include "search/shared_state.h"
+#include "support/output_pipe.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 class BoucleRecherche : public ::testing::Test {
  protected:
-  int tube[2] = {-1, -1};
-  std::FILE* sortie = nullptr;
-  std::string lu;
+  TubeSortie tube;
 
   static void SetUpTestSuite() { ASSERT_GE(echiquier.AlloueHashTable(16), 0); }
   void SetUp() override {
-    ASSERT_EQ(pipe(tube), 0);
-    sortie = fdopen(tube[1], "w");
-    flux_sortie = sortie;
+    ASSERT_NE(tube.ecriture(), nullptr);
+    flux_sortie = tube.ecriture();
     corps_recherche = thread_recherche;
     installe_recherche();
     echiquier.Raz();
@@ -54,8 +49,6 @@ class BoucleRecherche : public ::testing::Test {
     corps_recherche = nullptr;
     mode_anticipation.store(0);
     flux_sortie = stdout;
-    std::fclose(sortie);
-    close(tube[0]);
   }
   static void envoie(const std::string& text) {
     std::string l = text;
@@ -64,23 +57,7 @@ class BoucleRecherche : public ::testing::Test {
   }
   // Waits for a reply line starting with `debut`; its text, or "" at the deadline.
   std::string attend(const std::string& debut, std::chrono::seconds delai = std::chrono::seconds(60)) {
-    const auto fin = std::chrono::steady_clock::now() + delai;
-    for (;;) {
-      std::size_t nl;
-      while ((nl = lu.find('\n')) != std::string::npos) {
-        std::string l = lu.substr(0, nl);
-        lu.erase(0, nl + 1);
-        if (l.rfind(debut, 0) == 0) return l;
-      }
-      const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now());
-      if (reste.count() <= 0) return "";
-      pollfd p{tube[0], POLLIN, 0};
-      if (poll(&p, 1, int(reste.count())) <= 0) continue;
-      char buf[4096];
-      const ssize_t n = read(tube[0], buf, sizeof buf);
-      if (n <= 0) return "";
-      lu.append(buf, std::size_t(n));
-    }
+    return tube.attend(debut, delai);
   }
 };
 
@@ -106,7 +83,7 @@ TEST_F(BoucleRecherche, OpponentMoveStopsPonderingThenTheEngineAnswers) {
   envoie("print");
   envoie("d2d4");
   const std::string reponse = attend("move ");
-  const std::string erreur = lu.find("Illegal") != std::string::npos ? "illegal" : "";
+  const std::string erreur = tube.reste().find("Illegal") != std::string::npos ? "illegal" : "";
   EXPECT_EQ(erreur, "");
   EXPECT_FALSE(reponse.empty());
   envoie("easy");
@@ -152,9 +129,7 @@ class BoucleLivre : public BoucleRecherche {
   void SetUp() override {
     BoucleRecherche::SetUp();
     dir.write("lignes.txt", "1: 1. e4{100%}\n");
-    const std::string c = "cd '" + dir.path() + "' && '" TAVORIX_BINARY_DIR
-                          "/make_book' -o Ombrel.bo1 --lines lignes.txt > /dev/null 2>&1";
-    ASSERT_EQ(std::system(c.c_str()), 0);
+    ASSERT_EQ(fait_livre(dir.path(), "lignes.txt"), 0);
   }
 };
 
