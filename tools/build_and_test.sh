@@ -22,8 +22,9 @@ run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-
   -DTAVORIX_SANITIZER=address,undefined -DTAVORIX_BUILD_BENCH=OFF
 run_suite "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DTAVORIX_SANITIZER=thread -DTAVORIX_BUILD_BENCH=OFF
-# The Windows programs, cross-built with mingw-w64 and checked under wine.
-sh "$root/tools/build_windows.sh" build "$root/build-windows"
+# The Windows programs, cross-built with mingw-w64, and the test suite run
+# on them under wine.
+sh "$root/tools/build_windows.sh" test "$root/build-windows"
 # A short fuzzing pass keeps the fuzz targets building and clean; long runs
 # are tools/run_fuzzers.sh <seconds>. Its temporary folder is its own and
 # must be left empty, as the test suites' is (their last test checks it).
