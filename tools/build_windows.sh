@@ -20,14 +20,22 @@ if ! gtb=$(sh "$root/tools/fetch_gaviota_source.sh" "$build/gaviota-source"); th
   echo "building for Windows without tablebases" >&2
   gtb=""
 fi
+# Each wine start prints a note that wine32 is missing: harmless.
+export WINEDEBUG=-all
+# One wine server for the whole run: hundreds of short wine processes
+# (test discovery, then the tests) would otherwise race its exit and start.
+if command -v wineserver >/dev/null; then
+  wineserver -p
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  # The wine folder made or updated once, before programs start in parallel.
+  wine cmd.exe /c exit >/dev/null 2>&1 || true
+fi
 start=$(date +%s)
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
   -DTAVORIX_BUILD_TESTS="$tests" -DTAVORIX_BUILD_BENCH=OFF -DTAVORIX_GAVIOTA_SOURCE="$gtb" >/dev/null
 cmake --build "$build" -j"$jobs" >/dev/null
 echo "Windows build in $(($(date +%s) - start)) s: $build/tavorix.exe"
-# Each wine start prints a note that wine32 is missing: harmless.
-export WINEDEBUG=-all
 if [ "$mode" = build ]; then
   # The search is the same program: its signature under wine.
   command -v wine >/dev/null || exit 0
@@ -35,4 +43,5 @@ if [ "$mode" = build ]; then
     { echo "bench.exe under wine: another signature" >&2; exit 1; }
   exit 0
 fi
-(cd "$build" && ctest --output-on-failure -j"$jobs")
+cd "$build"
+ctest --output-on-failure -j"$jobs"
