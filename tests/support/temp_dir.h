@@ -22,7 +22,7 @@ class TempDir {
       const std::filesystem::path p =
           std::filesystem::temp_directory_path() / ("tavorix-" + std::to_string(hasard()));
       std::error_code e;
-      if (std::filesystem::create_directory(p, e)) path_ = p.generic_string();
+      if (std::filesystem::create_directory(p, e)) path_ = p.string();
     }
     if (path_.empty()) throw std::system_error(EEXIST, std::generic_category(), "no scratch folder");
 #else
@@ -42,7 +42,7 @@ class TempDir {
 
   const std::string& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return std::filesystem::path(path_) / name; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string file(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
   void write(const std::string& name, const std::string& content) const {
     std::ofstream(file(name), std::ios::binary) << content;
   }

@@ -33,7 +33,12 @@ TEST(TempDir, FreshFolderOfItsOwnRemovedWithItsContents) {
     for (const TempDir* d : {&a, &b}) {
       ASSERT_TRUE(fs::is_directory(d->path()));
       EXPECT_TRUE(fs::is_empty(d->path()));
+#ifdef _WIN32
+      // mingw's fs::equivalent says false for every pair under wine.
+      EXPECT_EQ(fs::path(d->path()).parent_path(), fs::temp_directory_path().parent_path()) << d->path();
+#else
       EXPECT_TRUE(fs::equivalent(fs::path(d->path()).parent_path(), fs::temp_directory_path())) << d->path();
+#endif
     }
     a.write("f.txt", "texte");
     EXPECT_EQ(a.read("f.txt"), "texte");
