@@ -240,7 +240,9 @@ class Moteur {
       const pid_t r = waitpid(pid_, &status, WNOHANG);
       if (r == pid_) {
         fini_ = true;
-        while (ligne(&l, std::chrono::milliseconds(0))) {
+        // Up to the end of the pipe: lines written just before the exit may
+        // still be in it.
+        while (ligne(&l, std::chrono::seconds(10))) {
         }
         if (code) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return true;
