@@ -70,8 +70,8 @@ TEST(BenchTool, SignatureAtTheDefaultDepth) {
 
 // The strong profile's signature at its default depth (10).
 TEST(BenchTool, StrongSignatureAtItsDefaultDepth) {
-  const Sortie s = lance(outil + "bench strong");
+  const Sortie s = lance("bench", {"strong"});
   ASSERT_EQ(s.code, 0);
   EXPECT_NE(s.texte.find("\nNodes searched: 1469770\n"), std::string::npos) << s.texte;
-  EXPECT_EQ(lance(outil + "bench strong fast").code, 2);
+  EXPECT_EQ(lance("bench", {"strong", "fast"}).code, 2);
 }
