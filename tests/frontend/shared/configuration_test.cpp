@@ -228,10 +228,10 @@ TEST(SearchProfile, ConfigurationLineAndNames) {
   table_hash[5].verif = 77;
   EXPECT_TRUE(fixe_profil("Strong", 6));
   EXPECT_EQ(profil_recherche.load(), PROFIL_FORT);
-  EXPECT_EQ(table_hash[5].verif, 0u);
+  EXPECT_EQ(unsigned{table_hash[5].verif}, 0u);  // a copy: the entry is packed
   table_hash[5].verif = 77;
   EXPECT_TRUE(fixe_profil("STRONG", 6));  // no change: the table stays
-  EXPECT_EQ(table_hash[5].verif, 77u);
+  EXPECT_EQ(unsigned{table_hash[5].verif}, 77u);
   EXPECT_FALSE(fixe_profil("Fast", 4));
   EXPECT_EQ(profil_recherche.load(), PROFIL_FORT);
   EXPECT_TRUE(fixe_profil("classic", 7));
