@@ -260,6 +260,19 @@ inline bool joue_legal(EMPILAGE& c, Coup m, recherche::CoupJoue& j) {
   return true;
 }
 
+// Whether Us, in check, has a move that leaves its king safe.
+template <int Us>
+bool a_un_coup_legal(const EMPILAGE& r) {
+  Coup list[TAILLE_LISTE_COUPS];
+  const int n = recherche::genere_coups_recherche<Us>(r, Coup(r.dernier_coup_joue & 0xFFFF), list);
+  for (int i = 0; i < n; ++i) {
+    EMPILAGE c = r;
+    recherche::CoupJoue j;
+    if (joue_legal<Us>(c, list[i] & 0xFFFF, j)) return true;
+  }
+  return false;
+}
+
 // The child's bookkeeping after a legal move: ply, last move, fifty-move count.
 template <int Us>
 inline void prepare_enfant(EMPILAGE& c, Coup m, const recherche::CoupJoue& j, int ply) {
@@ -368,8 +381,8 @@ int RechercheForte::noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, 
   chemin_[ply] = r.cle_position[1];
 
   // Step 2: draws by the fifty-move rule and by repetition, on the path
-  // and in the game.
-  if (r.demi_coups >= 100) return nul(Us);
+  // and in the game. A mate on the hundredth half-move still counts.
+  if (r.demi_coups >= 100 && (!echec || a_un_coup_legal<Us>(r))) return nul(Us);
   for (int k = ply - 4; k >= 0 && k >= ply - r.demi_coups; k -= 2)
     if (chemin_[k] == r.cle_position[1]) return nul(Us);
   if (r.demi_coups >= ply) {

@@ -108,6 +108,13 @@ TEST_P(Profils, DrawsByFiftyMovesRepetitionAndStalemate) {
     EXPECT_LE(n.score, 8000) << GetParam().nom << " " << n.coup;
     score_nulle = 0;
   }
+  // A mate on the hundredth half-move is a mate, not a draw (the classic
+  // profile declares the draw first).
+  if (GetParam().profil == PROFIL_FORT) {
+    const Resultat r = analyse("k7/8/1K6/8/8/8/8/7R w - - 99 80", 4);
+    EXPECT_EQ(r.coup, "h1h8");
+    EXPECT_EQ(r.score, 32699);
+  }
   // Knights out and back twice: Black to move, and ...Ng8 brings the start
   // position back a third time.
   {

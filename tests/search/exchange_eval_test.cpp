@@ -1,0 +1,81 @@
+// The exchange evaluation: the value of exchanges on a square, least
+// valuable attacker first, x-rays included; the threshold test agrees with
+// it on every move of busy positions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "search/exchange_eval.h"
+#include "search/search_moves.h"
+#include "search_support.h"
+
+using namespace test_recherche;
+using forte::VALEUR_ECHANGE;
+
+namespace {
+
+// The board's record of a FEN, keys computed.
+EMPILAGE record_de(const char* fen) {
+  CEchiquier& b = position(fen);
+  EMPILAGE e;
+  std::memcpy(&e, b.empilage, sizeof e);
+  b.CopieEmp(&e);
+  calcule_cles(&e);
+  return e;
+}
+
+constexpr int P = VALEUR_ECHANGE[PION_BLANC], N = VALEUR_ECHANGE[CAVALIER], R = VALEUR_ECHANGE[TOUR],
+              Q = VALEUR_ECHANGE[DAME];
+
+}  // namespace
+
+TEST(ExchangeEval, ValuesOfExchanges) {
+  const struct {
+    const char* nom;
+    const char* fen;
+    Coup coup;
+    int valeur;
+  } cas[] = {
+      {"pawn takes a loose knight", "4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", mv("e4", "d5"), N},
+      {"queen takes a defended pawn", "4k3/8/2p5/3p4/8/8/3Q4/4K3 w - - 0 1", mv("d2", "d5"), P - Q},
+      // The queen behind the rook takes back: the rook is not lost for a pawn.
+      {"x-ray behind the rook", "3r2k1/8/8/3p4/8/8/3R4/3QK3 w - - 0 1", mv("d2", "d5"), P},
+      {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", mv("e5", "d6", EN_PASSANT), P},
+      {"knight to a square a pawn holds", "4k3/8/4p3/8/8/2N5/8/4K3 w - - 0 1", mv("c3", "d5"), -N},
+      {"quiet move to a safe square", "4k3/8/8/8/8/2N5/8/4K3 w - - 0 1", mv("c3", "d5"), 0},
+      // Pawn takes back, the bishop wins it, and Black stops there.
+      {"rook, pawn, bishop", "4k3/8/2p5/3p4/8/1B6/8/3RK3 w - - 0 1", mv("d1", "d5"), P - R + P},
+      // The king may not take a defended man.
+      {"king and a defended pawn", "4k3/8/8/4p3/3p4/8/3K4/8 w - - 0 1", mv("d2", "d3"), 0},
+  };
+  for (const auto& c : cas) {
+    const EMPILAGE e = record_de(c.fen);
+    EXPECT_EQ(forte::echange(e, c.coup), c.valeur) << c.nom;
+  }
+}
+
+TEST(ExchangeEval, ThresholdAgreesWithTheExchange) {
+  const char* const fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16",
+      "2kr3r/pp1q1ppp/5n2/1Nb5/2Pp1B2/7Q/P4PPP/1R3RK1 w - - 0 19",
+      "3r1rk1/p5pp/bpp1pp2/8/q1PP1P2/b3P3/P2NQRPP/1R2B1K1 b - - 6 22",
+      "8/2p4P/8/kr6/6R1/8/8/1K6 w - - 0 1",  // a promotion
+  };
+  const int seuils[] = {-Q, -N, -P, -1, 0, 1, P, N, Q};
+  int essais = 0;
+  for (const char* fen : fens) {
+    const EMPILAGE e = record_de(fen);
+    const int side = plateau().trait;
+    Coup list[TAILLE_LISTE_COUPS];
+    const int n = recherche::genere_coups_recherche(&e, side, 0, list);
+    for (int i = 0; i < n; ++i) {
+      const int v = forte::echange(e, list[i]);
+      for (int s : seuils) {
+        EXPECT_EQ(forte::echange_au_moins(e, list[i], s), v >= s) << fen << " " << coup_texte(list[i]) << " " << s;
+        ++essais;
+      }
+    }
+  }
+  EXPECT_GT(essais, 500);
+}
