@@ -22,9 +22,14 @@ if ! gtb=$(sh "$root/tools/fetch_gaviota_source.sh" "$build/gaviota-source"); th
 fi
 # Each wine start prints a note that wine32 is missing: harmless.
 export WINEDEBUG=-all
+# A wine folder of the build's own: its server is ours alone to start and
+# end, whatever else runs wine on the machine.
+mkdir -p "$build/wine"
+export WINEPREFIX="$(cd "$build/wine" && pwd)"
 # One wine server for the whole run: hundreds of short wine processes
 # (test discovery, then the tests) would otherwise race its exit and start.
 if command -v wineserver >/dev/null; then
+  wineserver -k 2>/dev/null || true  # one left by an interrupted run
   wineserver -p
   trap 'wineserver -k 2>/dev/null || true' EXIT
   # The wine folder made or updated once, before programs start in parallel.
