@@ -14,15 +14,12 @@
 #include "search/hash_tables.h"
 #include "tablebase/tablebase.h"
 
-int trait_racine = 0;
 std::atomic<int> essais_livre{10};
-EMPILAGE* empilage_variation = nullptr;
-Coup* liste_variation = nullptr;
-int* trait_variation = nullptr;
 
 namespace {
 
-// The tables are shared by every board object: the last one to go frees them.
+// The tablebases are shared by every board object: the last one to go
+// closes them.
 std::atomic<int> echiquiers_vivants{0};
 
 inline Coup genere_pour(int trait, Coup* list, Coup move, EMPILAGE* record) {
@@ -54,6 +51,7 @@ CEchiquier::CEchiquier() : partie_jouee(80) {
   InitTdep();
   init_cles();
   conserve_table = 0;
+  remise_tables = 0;
   fen_depart = nullptr;
   reponse_prevue = 0;
   profondeur_anticipation = 0;
@@ -69,18 +67,9 @@ CEchiquier::~CEchiquier() {
   delete empilage;
   delete[] positions_partie;
   delete[] fen_depart;
-  if (--echiquiers_vivants == 0) {
-    libere_tables();
-    if (tavorix::tablebases_ouvertes) {
-      tavorix::tb_fin();
-      tavorix::tablebases_ouvertes = 0;
-    }
-  }
-  // The variation pointers must not outlive the board they name.
-  if (empilage_variation == empilage) {
-    empilage_variation = nullptr;
-    liste_variation = nullptr;
-    trait_variation = nullptr;
+  if (--echiquiers_vivants == 0 && tavorix::tablebases_ouvertes) {
+    tavorix::tb_fin();
+    tavorix::tablebases_ouvertes = 0;
   }
 }
 
@@ -91,6 +80,7 @@ CEchiquier::CEchiquier(const CEchiquier& autre) : partie_jouee(autre.partie_joue
   empilage = new EMPILAGE;
   positions_partie = new S_ENTREE_REPET[TAILLE_REPETITIONS];
   fen_depart = nullptr;
+  remise_tables = 0;
   copie_depuis(autre);
 }
 
@@ -149,7 +139,6 @@ void CEchiquier::Raz() {
   }
   type_piece[32] = -1;
   trait = BLANC;
-  trait_racine = BLANC;
   partie_finie = 0;
   petit_roque_blanc = petit_roque_noir = grand_roque_blanc = grand_roque_noir = 0;
   empilage->materiel = 0;
@@ -167,10 +156,7 @@ void CEchiquier::Raz() {
   temps_anticipation = 0;
   partie_jouee.Raz();
   depart_standard = 1;
-  empilage_variation = empilage;
-  liste_variation = liste_coups;
-  trait_variation = &trait;
-  if (table_hash != nullptr && conserve_table == 0) efface_table_hash();
+  if (conserve_table == 0) remise_tables |= REMISE_VIDE_TABLE;
   compte_position_depart();
   coups_desesperes = 0;
   graine_horloge();
@@ -274,7 +260,6 @@ int CEchiquier::Joue(Coup move) {
   dernier_coup = entree;
   RecupEmp(empilage);
   trait ^= 1;
-  trait_racine = trait;
   VERIFIE_ECHIQUIER();
   if (r & RESULTAT_MAT) {
     partie_finie = 1;
@@ -397,7 +382,6 @@ int CEchiquier::Retour(int target) {
     if (j == indice_courant + 1) return 1;
     indice_courant = j - 1;
   }
-  trait_racine = trait;
   if (arriere) {
     restaure_roque(partie_jouee.LitA(target).roque);
     compte_position_depart();
@@ -409,7 +393,7 @@ int CEchiquier::Retour(int target) {
   liste_du_trait(trait, liste_coups, empilage);
   dernier_coup = 0;
   coup_attendu = 0;
-  generation_courante = 0;
+  remise_tables |= REMISE_GENERATION;
   VERIFIE_ECHIQUIER();
   return 0;
 }
@@ -422,8 +406,6 @@ int CEchiquier::AnalyseAttaques() { return 0; }
 
 void CEchiquier::AfficheDroitsRoque() {}
 
-int CEchiquier::AlloueHashTable(int size) { return alloue_tables(size); }
-
 // The game's first position is its first occurrence (after a take-back, the
 // position the game goes on from): a threefold repetition of the initial
 // position comes with its second return to it.
@@ -433,7 +415,3 @@ void CEchiquier::compte_position_depart() {
   enregistre_position(positions_partie, trait, 1, &e);
 }
 
-void CEchiquier::copie_repetitions() const {
-  if (repetitions_recherche != nullptr)
-    std::memcpy(repetitions_recherche, positions_partie, sizeof(S_ENTREE_REPET) * TAILLE_REPETITIONS);
-}

@@ -59,6 +59,12 @@ class TAVORIX_API CEchiquier {
   int temps_limite[2];  // soft and hard limit of the move, seconds
   int coups_desesperes;
   int conserve_table;
+  // What this game asks of the search's tables before its next search: a
+  // new game (Raz without conserve_table) empties the transposition table,
+  // a take-back starts its generations again.
+  int remise_tables;
+  static constexpr int REMISE_VIDE_TABLE = 1;
+  static constexpr int REMISE_GENERATION = 2;
   // This game's positions since its last irreversible move, for the
   // repetition draw: each board keeps its own, from its construction on.
   S_ENTREE_REPET* positions_partie;
@@ -79,14 +85,10 @@ class TAVORIX_API CEchiquier {
   // changed, 1 when nothing was done.
   int Retour(int target);
   int LitIndexCourant() const;
-  // The transposition table (and the search's tables) are one for the whole
+  // The transposition table and the pawn cache are one for the whole
   // program, shared by every board: this sizes them for all boards. The game's
   // repetition history is not among them (positions_partie).
   int AlloueHashTable(int size);
-  // Copies this board's history into the search's repetition table, before a
-  // search of its position. Inside the board's members this name is this
-  // one, not the global copie_repetitions.
-  void copie_repetitions() const;
   // Soft and hard limit of the coming search (seconds) and its depth limit.
   void SetTempsLimite(int soft, int hard);
   void SetProfondeur(int depth);
@@ -165,14 +167,8 @@ class TAVORIX_API CEchiquier {
   void copie_depuis(const CEchiquier& autre);
 };
 
-// Side to move at the root of the search: a copy of the board's trait.
-extern TAVORIX_API int trait_racine;
 // Opening-book look-ups that may still fail before the book is left alone
 // (the search thread spends them, the command loop restores them).
 extern TAVORIX_API std::atomic<int> essais_livre;
-// The position the principal variation is printed from.
-extern TAVORIX_API EMPILAGE* empilage_variation;
-extern TAVORIX_API Coup* liste_variation;
-extern TAVORIX_API int* trait_variation;
 
 #endif

@@ -32,17 +32,17 @@ struct MajCases {
 struct MajEtat {
   static constexpr bool etat = true;
   template <int C>
-  static void ote(EMPILAGE&, int /*slot*/, int /*type*/, int /*square*/) {}
+  void ote(EMPILAGE&, int /*slot*/, int /*type*/, int /*square*/) const {}
   template <int C>
-  static void pose(EMPILAGE&, int /*slot*/, int /*type*/, int /*square*/) {}
-  static void roque(EMPILAGE&, int /*key before*/, int /*key after*/) {}
+  void pose(EMPILAGE&, int /*slot*/, int /*type*/, int /*square*/) const {}
+  void roque(EMPILAGE&, int /*key before*/, int /*key after*/) const {}
 };
 
 namespace coup_detail {
 
 // The enemy man of slot x leaves square sq, taken by Us.
 template <int Us, class Maj>
-TAVORIX_INLINE void retire_prise(EMPILAGE& w, int x, int sq) {
+TAVORIX_INLINE void retire_prise(EMPILAGE& w, int x, int sq, const Maj& maj) {
   using C = Camp<Us>;
   const int tx = w.type_piece[x];
   w.materiel += C::signe * w.valeur_piece[x];
@@ -50,24 +50,24 @@ TAVORIX_INLINE void retire_prise(EMPILAGE& w, int x, int sq) {
     w.*C::nb_pions_adverses -= 1;
   else
     w.*C::nb_pieces_adverses -= 1;
-  Maj::template ote<C::Them>(w, x, tx, sq);
+  maj.template ote<C::Them>(w, x, tx, sq);
 }
 
 // Colour Cl's castling states become petit and grand.
 template <int Cl, class Maj>
-TAVORIX_INLINE void fixe_roques(EMPILAGE& w, int petit, int grand) {
+TAVORIX_INLINE void fixe_roques(EMPILAGE& w, int petit, int grand, const Maj& maj) {
   using C = Camp<Cl>;
   const int avant = indice_roque(Cl, w.*C::petit, w.*C::grand);
   w.*C::petit = petit;
   w.*C::grand = grand;
-  Maj::roque(w, avant, indice_roque(Cl, petit, grand));
+  maj.roque(w, avant, indice_roque(Cl, petit, grand));
 }
 
 }  // namespace coup_detail
 
-// Plays move m (not 0) of Us on w.
+// Plays move m (not 0) of Us on w; maj is told what moved.
 template <int Us, class Maj>
-TAVORIX_INLINE CoupJoue joue_coup(EMPILAGE& w, Coup m) {
+TAVORIX_INLINE CoupJoue joue_coup(EMPILAGE& w, Coup m, const Maj& maj = Maj{}) {
   using C = Camp<Us>;
   using coup_detail::fixe_roques;
   using coup_detail::retire_prise;
@@ -83,19 +83,19 @@ TAVORIX_INLINE CoupJoue joue_coup(EMPILAGE& w, Coup m) {
   w.case_piece[s] = d;
   if constexpr (Maj::etat) {
     const int t = w.type_piece[s];
-    Maj::template ote<Us>(w, s, t, o);
-    Maj::template pose<Us>(w, s, t, d);
+    maj.template ote<Us>(w, s, t, o);
+    maj.template pose<Us>(w, s, t, d);
   }
 
   // An ordinary capture, and the right its rook carried.
   if (x != VIDE) {
     w.case_piece[x] = HORS_JEU;
     if constexpr (Maj::etat) {
-      retire_prise<Us, Maj>(w, x, d);
+      retire_prise<Us, Maj>(w, x, d, maj);
       if (w.*C::petit_adverse == 0 && x == C::tour_roi_adverse)
-        fixe_roques<C::Them, Maj>(w, -1, w.*C::grand_adverse);
+        fixe_roques<C::Them, Maj>(w, -1, w.*C::grand_adverse, maj);
       else if (w.*C::grand_adverse == 0 && x == C::tour_dame_adverse)
-        fixe_roques<C::Them, Maj>(w, w.*C::petit_adverse, -1);
+        fixe_roques<C::Them, Maj>(w, w.*C::petit_adverse, -1, maj);
     }
   }
 
@@ -104,11 +104,11 @@ TAVORIX_INLINE CoupJoue joue_coup(EMPILAGE& w, Coup m) {
       if constexpr (Maj::etat) {
         if (w.*C::petit == 0 || w.*C::grand == 0) {
           if (s == C::roi)
-            fixe_roques<Us, Maj>(w, -1, -1);
+            fixe_roques<Us, Maj>(w, -1, -1, maj);
           else if (s == C::tour_roi && w.*C::petit == 0)
-            fixe_roques<Us, Maj>(w, -1, w.*C::grand);
+            fixe_roques<Us, Maj>(w, -1, w.*C::grand, maj);
           else if (s == C::tour_dame && w.*C::grand == 0)
-            fixe_roques<Us, Maj>(w, w.*C::petit, -1);
+            fixe_roques<Us, Maj>(w, w.*C::petit, -1, maj);
         }
       }
       break;
@@ -123,9 +123,9 @@ TAVORIX_INLINE CoupJoue joue_coup(EMPILAGE& w, Coup m) {
       w.case_piece[tour] = arrivee;
       if constexpr (Maj::etat) {
         const int tt = w.type_piece[tour];
-        Maj::template ote<Us>(w, tour, tt, depart);
-        Maj::template pose<Us>(w, tour, tt, arrivee);
-        fixe_roques<Us, Maj>(w, petit ? 1 : -1, petit ? -1 : 1);
+        maj.template ote<Us>(w, tour, tt, depart);
+        maj.template pose<Us>(w, tour, tt, arrivee);
+        fixe_roques<Us, Maj>(w, petit ? 1 : -1, petit ? -1 : 1, maj);
       }
       break;
     }
@@ -135,7 +135,7 @@ TAVORIX_INLINE CoupJoue joue_coup(EMPILAGE& w, Coup m) {
       if (x != VIDE) {
         w.plateau[sq] = VIDE;
         w.case_piece[x] = HORS_JEU;
-        if constexpr (Maj::etat) retire_prise<Us, Maj>(w, x, sq);
+        if constexpr (Maj::etat) retire_prise<Us, Maj>(w, x, sq, maj);
       }
       break;
     }
@@ -149,8 +149,8 @@ TAVORIX_INLINE CoupJoue joue_coup(EMPILAGE& w, Coup m) {
         w.valeur_piece[s] = v;
         w.*C::nb_pieces += 1;
         w.*C::nb_pions -= 1;
-        Maj::template ote<Us>(w, s, C::pion, d);
-        Maj::template pose<Us>(w, s, n, d);
+        maj.template ote<Us>(w, s, C::pion, d);
+        maj.template pose<Us>(w, s, n, d);
       }
       break;
   }

@@ -6,18 +6,11 @@
 #include "board/position_keys.h"
 
 S_ENTREE_REPET* repetitions_partie = nullptr;
-S_ENTREE_REPET* repetitions_recherche = nullptr;
 
 void efface_repetitions(S_ENTREE_REPET* table) {
   if (table == nullptr) return;
   std::memset(table, 0, std::size_t(TAILLE_REPETITIONS) * sizeof(S_ENTREE_REPET));
   for (int i = 0; i < TAILLE_REPETITIONS; ++i) table[i].niveau = 255;
-}
-
-void copie_repetitions() {
-  if (repetitions_partie == nullptr || repetitions_recherche == nullptr) return;
-  std::memcpy(repetitions_recherche, repetitions_partie,
-              std::size_t(TAILLE_REPETITIONS) * sizeof(S_ENTREE_REPET));
 }
 
 int enregistre_position(S_ENTREE_REPET* table, int side, int irreversible, EMPILAGE* record) {

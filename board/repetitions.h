@@ -1,5 +1,6 @@
 // Repetition tables: the positions of a game since its last irreversible
-// move, and the search's copy of them with the marks of its path.
+// move; each search keeps its copy of them with the marks of its path
+// (Recherche::repetitions).
 #ifndef TAVORIX_REPETITIONS_H
 #define TAVORIX_REPETITIONS_H
 
@@ -22,14 +23,8 @@ constexpr std::uint32_t MASQUE_REPETITIONS = 0x3FFF;
 // A game table for callers without a board (tests, tools): every board keeps
 // its own game's history (CEchiquier::positions_partie).
 extern S_ENTREE_REPET* repetitions_partie;
-// The search's copy of the game's history, with the marks of its path: one for
-// the program, as there is one search at a time.
-extern S_ENTREE_REPET* repetitions_recherche;
 
 void efface_repetitions(S_ENTREE_REPET* table);
-// Copies repetitions_partie into repetitions_recherche. A search of a board's
-// position starts from that board's history: CEchiquier::copie_repetitions.
-void copie_repetitions();
 // Enters the position of record (side to move `side`) in table after a move,
 // irreversible or not: computes its keys and counts its half-moves. Returns
 // its number of occurrences, or 100 on the hundredth reversible half-move.

@@ -171,7 +171,6 @@ int CEchiquier::RecalculePosition(int side) {
   empilage->phase_jeu = 0;
   empilage->demi_coups = 0;
   trait = side;
-  trait_racine = side;
   partie_finie = 0;
   indice_courant = -1;
   essais_livre = 10;

@@ -14,12 +14,12 @@ namespace eval {
 
 // The root counts the preparation took, for the colour US.
 template <int US>
-inline int pieces_racine() {
-  return US == BLANC ? pieces_blanches_racine : pieces_noires_racine;
+inline int pieces_racine(const EtatEvaluation& r) {
+  return US == BLANC ? r.pieces_blanches_racine : r.pieces_noires_racine;
 }
 template <int US>
-inline int pions_racine() {
-  return US == BLANC ? pions_blancs_racine : pions_noirs_racine;
+inline int pions_racine(const EtatEvaluation& r) {
+  return US == BLANC ? r.pions_blancs_racine : r.pions_noirs_racine;
 }
 
 // Slot tests on a square given as White sees it, for the colour that owns
@@ -94,7 +94,7 @@ enum : int {
 
 // Sub-scores with an optional trace (the evaluation tool's view of the terms).
 template <bool TRACE>
-int evalue_pions_t(EMPILAGE* record, int side, TraceEvaluation* trace);
+int evalue_pions_t(const EtatEvaluation& etat, EMPILAGE* record, int side, TraceEvaluation* trace);
 template <bool TRACE>
 int mobilite_t(const EMPILAGE* record, TraceEvaluation* trace);
 

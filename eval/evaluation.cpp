@@ -3,7 +3,6 @@
 #include "eval/evaluation.h"
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
 #include "eval/colour_helpers.h"
 
 // King-shelter base penalty by the White king's square, a1 first.
@@ -205,11 +204,11 @@ int abri_roi(const EMPILAGE* e) {
 
 // Step 7: trading pieces when ahead, counted for the side that is ahead.
 template <int US>
-int echanges(const EMPILAGE* e, int u) {
+int echanges(const EtatEvaluation& r, const EMPILAGE* e, int u) {
   using C = Camp<US>;
   using T = Camp<C::Them>;
-  if (C::signe * u < 400 || pieces_racine<C::Them>() <= (e->*T::nb_pieces)) return 0;
-  return 30 * ((e->*C::nb_pions) - pions_racine<US>()) + 40 * (pieces_racine<C::Them>() - (e->*T::nb_pieces));
+  if (C::signe * u < 400 || pieces_racine<C::Them>(r) <= (e->*T::nb_pieces)) return 0;
+  return 30 * ((e->*C::nb_pions) - pions_racine<US>(r)) + 40 * (pieces_racine<C::Them>(r) - (e->*T::nb_pieces));
 }
 
 // Step 10: a bare king, two knights or a lone minor piece without pawns
@@ -229,7 +228,7 @@ bool ne_peut_gagner(const EMPILAGE* e) {
 }
 
 template <bool TRACE>
-int evalue(int side, EMPILAGE* e, TraceEvaluation* t) {
+int evalue(const EtatEvaluation& etat, int side, EMPILAGE* e, TraceEvaluation* t) {
   side = side != 0;
   const int p = calcule_phase(e);
   int u = e->materiel;
@@ -263,13 +262,13 @@ int evalue(int side, EMPILAGE* e, TraceEvaluation* t) {
     const int pn = abri_roi<NOIR>(e);
     terme(T_ABRI_ROI, -16 * (pb < 25 ? pb : 25), -16 * (pn < 25 ? pn : 25));
   }
-  if (p != 5) terme(T_ECHANGES, echanges<BLANC>(e, u), echanges<NOIR>(e, u));
+  if (p != 5) terme(T_ECHANGES, echanges<BLANC>(etat, e, u), echanges<NOIR>(etat, e, u));
 
   // Step 8.
   int a = 0;
   int m = 0;
   if (p <= 4) {
-    a = evalue_pions_t<TRACE>(e, side, t);
+    a = evalue_pions_t<TRACE>(etat, e, side, t);
     if constexpr (TRACE) t->pions_bruts = a;
   }
   if (p <= 2) {
@@ -290,7 +289,7 @@ int evalue(int side, EMPILAGE* e, TraceEvaluation* t) {
     a = a + a / 5;
     v = v + v / 5;
   } else {
-    u = evalue_sans_pions(e);
+    u = evalue_sans_pions(etat, e);
     w = 0;
     v = 0;
   }
@@ -308,7 +307,7 @@ int evalue(int side, EMPILAGE* e, TraceEvaluation* t) {
   if constexpr (TRACE) t->avant_limites = u;
 
   // Step 10, the draw seen from White's side.
-  const int d = trait_racine == 0 ? score_nulle : -score_nulle;
+  const int d = etat.nulle;
   if (ne_peut_gagner<BLANC>(e) && u > d) u = d;
   if (ne_peut_gagner<NOIR>(e) && u < d) u = d;
   if constexpr (TRACE) t->apres_limites = u;
@@ -347,8 +346,10 @@ int calcule_phase(EMPILAGE* e) {
   return e->phase_jeu = phase;
 }
 
-int evalue_position(int side, EMPILAGE* record) { return eval::evalue<false>(side, record, nullptr); }
+int evalue_position(const EtatEvaluation& etat, int side, EMPILAGE* record) {
+  return eval::evalue<false>(etat, side, record, nullptr);
+}
 
-int evalue_position_trace(int side, EMPILAGE* record, TraceEvaluation* trace) {
-  return eval::evalue<true>(side, record, trace);
+int evalue_position_trace(const EtatEvaluation& etat, int side, EMPILAGE* record, TraceEvaluation* trace) {
+  return eval::evalue<true>(etat, side, record, trace);
 }

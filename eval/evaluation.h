@@ -3,18 +3,36 @@
 #ifndef TAVORIX_EVALUATION_H
 #define TAVORIX_EVALUATION_H
 
+#include <cstdint>
+
 #include "board/types.h"
 
-// Written by the preparation at the root, read-only during the search.
-extern int roi_blanc_racine;
-extern int roi_noir_racine;
-extern int pieces_blanches_racine;
-extern int pieces_noires_racine;
-extern int pions_blancs_racine;
-extern int pions_noirs_racine;
-extern int colonnes_ouvertes[8];         // 40 on a file without pawns, else 0
-extern int table_cases_blanches[7][64];  // [type][square], good for White
-extern int table_cases_noires[7][64];    // [type][square], good for Black
+struct S_ENTREE_PIONS;
+
+// What an evaluation reads besides the record: the root's counts, files and
+// piece-square tables written by the preparation, the draw score, and the
+// pawn cache it fills. Each search has its own, read-only while it runs
+// except for the cache entries.
+struct EtatEvaluation {
+  int roi_blanc_racine = 0;
+  int roi_noir_racine = 0;
+  int pieces_blanches_racine = 0;
+  int pieces_noires_racine = 0;
+  int pions_blancs_racine = 0;
+  int pions_noirs_racine = 0;
+  int colonnes_ouvertes[8] = {};         // 40 on a file without pawns, else 0
+  int table_cases_blanches[7][64] = {};  // [type][square], good for White
+  int table_cases_noires[7][64] = {};    // [type][square], good for Black
+  int nulle = 0;                         // the draw score from White's point of view
+  S_ENTREE_PIONS* cache_pions = nullptr;  // none: every pawn score is computed
+  std::uint32_t masque_pions = 0;
+};
+
+// The draw score seen from White when the engine's draw score is
+// `score_nulle` and `trait_racine` moves at the root.
+constexpr int nulle_pour_blancs(int trait_racine, int score_nulle) {
+  return trait_racine == BLANC ? score_nulle : -score_nulle;
+}
 
 extern const int bonus_rangee[8];
 extern const int valeur_case_pion[64];
@@ -22,8 +40,8 @@ extern const int abri_roi_blanc[64];
 extern const int abri_roi_noir[64];
 
 // Recounts, values the pieces by phase and builds the piece-square tables
-// for a search starting from `root`.
-void prepare_evaluation(EMPILAGE* root);
+// of `etat` for a search starting from `root`.
+void prepare_evaluation(EtatEvaluation& etat, EMPILAGE* root);
 
 // Game phase 0..5, also stored in phase_jeu.
 int calcule_phase(EMPILAGE* record);
@@ -31,14 +49,14 @@ int calcule_phase(EMPILAGE* record);
 // Score of `record` from the side to move's point of view (side 0 White,
 // anything else Black); always a multiple of 3. Writes phase_jeu and the
 // pawn cache only.
-int evalue_position(int side, EMPILAGE* record);
+int evalue_position(const EtatEvaluation& etat, int side, EMPILAGE* record);
 
 // Pawn score from White's point of view, through the pawn cache.
-int evalue_pions(EMPILAGE* record, int side);
+int evalue_pions(const EtatEvaluation& etat, EMPILAGE* record, int side);
 // Mobility of queens, rooks, bishops and knights, White minus Black.
 int mobilite(const EMPILAGE* record);
 // Whole score of a pawnless ending with few pieces, White's point of view.
-int evalue_sans_pions(const EMPILAGE* record);
+int evalue_sans_pions(const EtatEvaluation& etat, const EMPILAGE* record);
 
 // Which pattern terms of the evaluation fired, for the evaluation tool.
 enum TermeEvaluation : int {
@@ -79,6 +97,6 @@ struct TraceEvaluation {
 };
 
 // The same evaluation as evalue_position, recording its terms in *trace.
-int evalue_position_trace(int side, EMPILAGE* record, TraceEvaluation* trace);
+int evalue_position_trace(const EtatEvaluation& etat, int side, EMPILAGE* record, TraceEvaluation* trace);
 
 #endif

@@ -187,16 +187,16 @@ int calcule_pions(const EMPILAGE* e, int side, TraceEvaluation* t, bool* stocker
 }  // namespace
 
 template <bool TRACE>
-int evalue_pions_t(EMPILAGE* e, int side, TraceEvaluation* t) {
+int evalue_pions_t(const EtatEvaluation& etat, EMPILAGE* e, int side, TraceEvaluation* t) {
   side = side != 0;
   const std::uint32_t cle = e->cle_pions[1];
   const std::uint8_t comptes = std::uint8_t(e->nb_pieces_noires * 16 + e->nb_pieces_blanches);
   const std::uint16_t rois = std::uint16_t(e->case_piece[0] | (e->case_piece[16] << 8));
   const bool pieces_des_deux = e->nb_pieces_blanches != 0 && e->nb_pieces_noires != 0;
   S_ENTREE_PIONS* entree = nullptr;
-  if (cache_pions != nullptr) {
-    const std::uint32_t idx = ((e->cle_pions[0] & ~1u) | std::uint32_t(side)) & masque_pions;
-    entree = &cache_pions[idx];
+  if (etat.cache_pions != nullptr) {
+    const std::uint32_t idx = ((e->cle_pions[0] & ~1u) | std::uint32_t(side)) & etat.masque_pions;
+    entree = &etat.cache_pions[idx];
     if (entree->cle == cle && entree->comptes == comptes) {
       if (pieces_des_deux || entree->rois == rois) {
         if constexpr (TRACE) t->pions_calcules = 0;
@@ -205,7 +205,7 @@ int evalue_pions_t(EMPILAGE* e, int side, TraceEvaluation* t) {
     } else if (pieces_des_deux) {
       // The entry of the other side to move serves as well while both
       // sides have pieces. Masked, so a one-entry cache stays in bounds.
-      const S_ENTREE_PIONS& partenaire = cache_pions[(idx ^ 1u) & masque_pions];
+      const S_ENTREE_PIONS& partenaire = etat.cache_pions[(idx ^ 1u) & etat.masque_pions];
       if (partenaire.cle == cle && partenaire.comptes == comptes) {
         if constexpr (TRACE) t->pions_calcules = 0;
         return partenaire.score;
@@ -223,9 +223,11 @@ int evalue_pions_t(EMPILAGE* e, int side, TraceEvaluation* t) {
   return score;
 }
 
-template int evalue_pions_t<false>(EMPILAGE*, int, TraceEvaluation*);
-template int evalue_pions_t<true>(EMPILAGE*, int, TraceEvaluation*);
+template int evalue_pions_t<false>(const EtatEvaluation&, EMPILAGE*, int, TraceEvaluation*);
+template int evalue_pions_t<true>(const EtatEvaluation&, EMPILAGE*, int, TraceEvaluation*);
 
 }  // namespace eval
 
-int evalue_pions(EMPILAGE* record, int side) { return eval::evalue_pions_t<false>(record, side, nullptr); }
+int evalue_pions(const EtatEvaluation& etat, EMPILAGE* record, int side) {
+  return eval::evalue_pions_t<false>(etat, record, side, nullptr);
+}

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
 #include "eval/colour_helpers.h"
 #include "eval/evaluation.h"
 
@@ -56,7 +55,7 @@ int finale_gagnante(const EMPILAGE* e, const Forces& f, int m) {
 }  // namespace
 }  // namespace eval
 
-int evalue_sans_pions(const EMPILAGE* e) {
+int evalue_sans_pions(const EtatEvaluation& etat, const EMPILAGE* e) {
   using namespace eval;
   Forces forces[2] = {};
   int pieces = 0;
@@ -73,7 +72,7 @@ int evalue_sans_pions(const EMPILAGE* e) {
     if (t == FOU || t == CAVALIER) ++mineures;
   }
   // A bare king, a lone minor piece, or two knights cannot mate.
-  const int d = trait_racine == 0 ? score_nulle : -score_nulle;
+  const int d = etat.nulle;
   if (pieces == 0) return d;
   if (pieces == 1 && mineures == 1) return d;
   if (pieces == 2 && (forces[BLANC].cavaliers == 2 || forces[NOIR].cavaliers == 2)) return d;

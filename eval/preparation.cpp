@@ -5,16 +5,6 @@
 #include "eval/colour_helpers.h"
 #include "eval/evaluation.h"
 
-int roi_blanc_racine;
-int roi_noir_racine;
-int pieces_blanches_racine;
-int pieces_noires_racine;
-int pions_blancs_racine;
-int pions_noirs_racine;
-int colonnes_ouvertes[8];
-int table_cases_blanches[7][64];
-int table_cases_noires[7][64];
-
 // Rank bonus of queens and rooks, by rank as the owner sees it.
 const int bonus_rangee[8] = {0, 0, 0, 0, 20, 40, 70, 70};
 
@@ -36,11 +26,11 @@ namespace {
 using Table = int[7][64];
 
 template <int US>
-Table& table_cases() {
-  return US == BLANC ? table_cases_blanches : table_cases_noires;
+Table& table_cases(EtatEvaluation& r) {
+  return US == BLANC ? r.table_cases_blanches : r.table_cases_noires;
 }
 
-void compte_pieces(EMPILAGE* e) {
+void compte_pieces(EtatEvaluation& r, EMPILAGE* e) {
   int pieces[2] = {0, 0};
   int pions[2] = {0, 0};
   for (int s = 0; s < 32; ++s) {
@@ -53,10 +43,10 @@ void compte_pieces(EMPILAGE* e) {
     else
       ++pieces[c];
   }
-  e->nb_pieces_blanches = pieces_blanches_racine = pieces[BLANC];
-  e->nb_pieces_noires = pieces_noires_racine = pieces[NOIR];
-  e->nb_pions_blancs = pions_blancs_racine = pions[BLANC];
-  e->nb_pions_noirs = pions_noirs_racine = pions[NOIR];
+  e->nb_pieces_blanches = r.pieces_blanches_racine = pieces[BLANC];
+  e->nb_pieces_noires = r.pieces_noires_racine = pieces[NOIR];
+  e->nb_pions_blancs = r.pions_blancs_racine = pions[BLANC];
+  e->nb_pions_noirs = r.pions_noirs_racine = pions[NOIR];
 }
 
 void valeurs_phase(EMPILAGE* e) {
@@ -85,14 +75,14 @@ bool colonne_a_pions(const EMPILAGE* e, int f) {
   return false;
 }
 
-void marque_colonnes(const EMPILAGE* e) {
+void marque_colonnes(EtatEvaluation& r, const EMPILAGE* e) {
   int ouvertes = 0;
   for (int f = 0; f < 8; ++f) {
-    colonnes_ouvertes[f] = colonne_a_pions(e, f) ? 0 : 40;
-    if (colonnes_ouvertes[f]) ++ouvertes;
+    r.colonnes_ouvertes[f] = colonne_a_pions(e, f) ? 0 : 40;
+    if (r.colonnes_ouvertes[f]) ++ouvertes;
   }
   if (e->phase_jeu > 3 || ouvertes >= 4)
-    for (int f = 0; f < 8; ++f) colonnes_ouvertes[f] = 0;
+    for (int f = 0; f < 8; ++f) r.colonnes_ouvertes[f] = 0;
 }
 
 int anneau(int sq) {
@@ -107,14 +97,14 @@ int centre(int sq) { return 10 * (3 - anneau(sq)); }
 
 // Rows 0 to 4, and the colour's pawn row.
 template <int US>
-void construit_table() {
+void construit_table(EtatEvaluation& r) {
   using C = Camp<US>;
-  Table& t = table_cases<US>();
-  const int roi_adverse = US == BLANC ? roi_noir_racine : roi_blanc_racine;
+  Table& t = table_cases<US>(r);
+  const int roi_adverse = US == BLANC ? r.roi_noir_racine : r.roi_blanc_racine;
   for (int sq = 0; sq < 64; ++sq) {
     const int k = 7 - distance(sq, roi_adverse);
     const int b = bonus_rangee[C::rang(sq)];
-    const int o = colonnes_ouvertes[colonne(sq)];
+    const int o = r.colonnes_ouvertes[colonne(sq)];
     const int c = centre(sq);
     t[ROI][sq] = k + c / 4;
     t[DAME][sq] = (c + b) / 4 + o / 2 + 3 * k;
@@ -138,10 +128,10 @@ int mineures_chez_elles(const EMPILAGE* e) {
 
 // The phase corrections, for one colour.
 template <int US>
-void ajuste_table(const EMPILAGE* e, int phase) {
+void ajuste_table(EtatEvaluation& r, const EMPILAGE* e, int phase) {
   using C = Camp<US>;
   constexpr int THEM = C::Them;
-  Table& t = table_cases<US>();
+  Table& t = table_cases<US>(r);
   if (phase <= 1 && mineures_chez_elles<US>(e) >= 2) {
     // An early queen sortie: from the third rank on, as the owner sees it.
     const int malus = 7 * (e->*Camp<THEM>::nb_pieces);
@@ -161,7 +151,7 @@ void ajuste_table(const EMPILAGE* e, int phase) {
 }
 
 // Phases 3 and 4: the king belongs near the pawns.
-void roi_pres_des_pions(const EMPILAGE* e) {
+void roi_pres_des_pions(EtatEvaluation& r, const EMPILAGE* e) {
   int i = 0;
   while (i < 8 && !colonne_a_pions(e, i)) ++i;
   int j = 7;
@@ -169,26 +159,26 @@ void roi_pres_des_pions(const EMPILAGE* e) {
   for (int sq = 0; sq < 64; ++sq) {
     const int f = colonne(sq);
     if (f < i - 1 || f > j + 1) {
-      table_cases_blanches[ROI][sq] = -40;
-      table_cases_noires[ROI][sq] = -40;
+      r.table_cases_blanches[ROI][sq] = -40;
+      r.table_cases_noires[ROI][sq] = -40;
     }
   }
 }
 
-void ajuste_tables(const EMPILAGE* e) {
+void ajuste_tables(EtatEvaluation& r, const EMPILAGE* e) {
   const int phase = e->phase_jeu;
-  ajuste_table<BLANC>(e, phase);
-  ajuste_table<NOIR>(e, phase);
-  if (phase == 3 || phase == 4) roi_pres_des_pions(e);
+  ajuste_table<BLANC>(r, e, phase);
+  ajuste_table<NOIR>(r, e, phase);
+  if (phase == 3 || phase == 4) roi_pres_des_pions(r, e);
 }
 
-void somme_cases(EMPILAGE* e) {
+void somme_cases(const EtatEvaluation& r, EMPILAGE* e) {
   int v = 0;
   for (int s = 0; s < 32; ++s) {
     const int sq = e->case_piece[s];
     const int t = e->type_piece[s];
     if (sq < 0 || t < 0 || t > 6) continue;
-    v += s < 16 ? table_cases_blanches[t][sq] : -table_cases_noires[t][sq];
+    v += s < 16 ? r.table_cases_blanches[t][sq] : -r.table_cases_noires[t][sq];
   }
   e->score_positionnel = v;
 }
@@ -196,16 +186,16 @@ void somme_cases(EMPILAGE* e) {
 }  // namespace
 }  // namespace eval
 
-void prepare_evaluation(EMPILAGE* root) {
+void prepare_evaluation(EtatEvaluation& etat, EMPILAGE* root) {
   using namespace eval;
-  roi_blanc_racine = root->case_piece[0];
-  roi_noir_racine = root->case_piece[16];
-  compte_pieces(root);
+  etat.roi_blanc_racine = root->case_piece[0];
+  etat.roi_noir_racine = root->case_piece[16];
+  compte_pieces(etat, root);
   calcule_phase(root);
   valeurs_phase(root);
-  marque_colonnes(root);
-  construit_table<BLANC>();
-  construit_table<NOIR>();
-  ajuste_tables(root);
-  somme_cases(root);
+  marque_colonnes(etat, root);
+  construit_table<BLANC>(etat);
+  construit_table<NOIR>(etat);
+  ajuste_tables(etat, root);
+  somme_cases(etat, root);
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "files_fuzz_support.h"
 #include "frontend/session_protocol.h"
 #include "frontend/shared/engine.h"
@@ -29,7 +29,7 @@
 #include "frontend/xboard/protocol2.h"
 #include "frontend/xboard/search_thread.h"
 #include "search/hash_tables.h"
-#include "search/node_search.h"
+#include "search/search.h"
 
 using namespace fuzz_fichiers;
 
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   flux_sortie = std::fopen("/dev/null", "w");
   if (flux_sortie == nullptr) std::abort();
   if (echiquier.AlloueHashTable(13) < 0) std::abort();
-  limite_noeuds = 20000;
+  recherche_principale().limite_noeuds = 20000;
   corps_recherche = thread_recherche;
   echiquier.Coup1();
   echiquier.Langage();

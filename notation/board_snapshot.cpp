@@ -1,12 +1,11 @@
 #include "notation/board_snapshot.h"
 
 EtatEchiquier::EtatEchiquier(const CEchiquier& e)
-    : copie_(e), trait_racine_(trait_racine), essais_livre_(essais_livre) {}
+    : copie_(e), essais_livre_(essais_livre) {}
 
 void EtatEchiquier::restaure(CEchiquier& e) const {
   // The assignment copies into the board's own buffers, so pointers to them
   // (the variation's position and list) stay valid.
   e = copie_;
-  trait_racine = trait_racine_;
   essais_livre = essais_livre_;
 }

@@ -12,7 +12,6 @@ class EtatEchiquier {
 
  private:
   CEchiquier copie_;  // board copies are deep, the game's repetition history included
-  int trait_racine_;
   int essais_livre_;
 };
 

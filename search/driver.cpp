@@ -9,18 +9,15 @@
 
 #include "board/echiquier.h"
 #include "board/move_generator.h"
-#include "board/search_flags.h"
 #include "book/opening_book.h"
 #include "eval/evaluation.h"
 #include "notation/variation_text.h"
 #include "search/hash_tables.h"
 #include "search/move_ordering.h"
-#include "search/node_search.h"
-#include "search/shared_state.h"
+#include "search/search.h"
+#include "search/search_flags.h"
 #include "search/strong_driver.h"
 #include "search/timer.h"
-
-int iterations_max = 32;
 
 namespace {
 
@@ -36,8 +33,17 @@ long maintenant_ms() {
                   .count());
 }
 
+// A host program may search without having sized the tables: they get the
+// default size at the first search instead of a crash.
+bool tables_pretes() {
+  if (table_hash != nullptr && cache_pions != nullptr) return true;
+  return alloue_tables(0) >= 0;
+}
+
+}  // namespace
+
 // The thinking line of a root entry (shown from iteration 6 on).
-void affiche_ligne(int score, long debut_ms, int d) {
+void Recherche::affiche_ligne(int score, long debut_ms, int d) const {
   if (affiche_reflexion.load(std::memory_order_relaxed) == 0 || d - 2 <= 3) return;
   const long ms = maintenant_ms() - debut_ms;
   LigneReflexion l{d - 2,           score, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
@@ -45,21 +51,11 @@ void affiche_ligne(int score, long debut_ms, int d) {
   sortie_reflexion(l);
 }
 
-// A host program may search without having sized the tables: they get the
-// default size at the first search instead of a crash.
-bool tables_pretes() {
-  if (table_hash != nullptr && cache_pions != nullptr && repetitions_recherche != nullptr) return true;
-  return alloue_tables(0) >= 0;
-}
-
-}  // namespace
-
 void texte_ligne_reflexion(const LigneReflexion& l, char* out) {
   const int secondes = l.secondes == 0 ? 1 : l.secondes;
   const int n = std::snprintf(out, 64, "%d %3d %5u %7u ", l.profondeur, l.score / 4, unsigned(secondes * 100),
                               l.noeuds);
-  std::lock_guard<std::mutex> verrou(section_variante);
-  variante_ascii(out + n, variante_publiee);
+  variante_ascii(out + n, l.variante);
 }
 
 void ecrit_ligne_reflexion(const LigneReflexion& l) {
@@ -110,7 +106,7 @@ int coup_unique(Coup* list) {
   return count == 1 ? 1 : 0;
 }
 
-int pretri_racine(int side, Coup* list, EMPILAGE* record) {
+int Recherche::pretri_racine(int side, Coup* list, EMPILAGE* record) {
   efface_scores(list);
   record->niveau_recherche = 0;
   profondeur_courante.store(0);
@@ -152,10 +148,12 @@ int est_dans_liste(Coup move, const Coup* list) {
   return 0;
 }
 
-int recherche_iterative(int side, Coup* liste, int previous, int window, int start_depth, int soft_seconds,
-                        int hard_seconds, int* depth_limit, int new_search, const EMPILAGE* record) {
+int Recherche::recherche_iterative(int side, Coup* liste, int previous, int window, int start_depth,
+                                   int soft_seconds, int hard_seconds, int* depth_limit, int new_search,
+                                   const EMPILAGE* record) {
   if (profil_recherche.load(std::memory_order_relaxed) == PROFIL_FORT)
-    return recherche_forte(side, liste, start_depth, soft_seconds, hard_seconds, depth_limit, new_search, record);
+    return recherche_forte(*this, side, liste, start_depth, soft_seconds, hard_seconds, depth_limit, new_search,
+                           record);
   // The search works on its own root record and list, so that a reader of
   // the caller's (the variation display) never sees them change; the list
   // is handed back, sorted, at the end.
@@ -171,6 +169,9 @@ int recherche_iterative(int side, Coup* liste, int previous, int window, int sta
     std::lock_guard<std::mutex> verrou(section_variante);
     std::memcpy(liste, list, sizeof(Coup) * taille);
   };
+
+  prend_tables();
+  fixe_affichage(record, liste, side);
 
   // Steps 1-3: counters, keys, book.
   noeuds.store(0);
@@ -188,15 +189,15 @@ int recherche_iterative(int side, Coup* liste, int previous, int window, int sta
     return 1;
   }
   // Steps 4-8: evaluation, timer, tables.
-  prepare_evaluation(&racine);
+  prepare_evaluation(evaluation, &racine);
   if (lance_chrono(soft_seconds, hard_seconds) != 0) return -SCORE_INFINI;
-  nouvelle_generation();
-  if (new_search) efface_ordre();
+  nouvelle_generation_table();
+  if (new_search) ordre.efface_ordre();
   const long debut_ms = maintenant_ms();
   etat_iteration = ETAT_ITERATION{};
   ETAT_ITERATION& etat = etat_iteration;
   coup_courant.store(0);
-  trait_racine = side;
+  fixe_trait_racine(side);
 
   // Step 9: a single move, or the pre-sort.
   if (coup_unique(list)) {
@@ -332,7 +333,7 @@ int recherche_iterative(int side, Coup* liste, int previous, int window, int sta
       prev = alpha;
       ++d;
       if (arreter()) break;
-      vieillit_historique();
+      ordre.vieillit_historique();
       if (arreter()) break;
       variante_vers_table(side, &racine);
     }
@@ -345,96 +346,96 @@ int recherche_iterative(int side, Coup* liste, int previous, int window, int sta
   return meilleur_score.load();
 }
 
-unsigned long CEchiquier::Analyse() {
-  int limite = profondeur_limite;
+unsigned long Recherche::analyse(CEchiquier& b) {
+  prend_remises(b);
+  int limite = b.profondeur_limite;
   int depart = 3;
   int nouvelle = 1;
   int precedent = -SCORE_INFINI;
   // A pondering search that met the book does not make this answer a book move.
   reponse_du_livre.store(0);
-  if (partie_finie) return 0xFFFFFFFFul;
+  if (b.partie_finie) return 0xFFFFFFFFul;
 
   // A pondering hit takes the pondering search over.
-  if (dernier_coup != 0 && dernier_coup == coup_attendu) {
-    coup_attendu = 0;
-    if (reponse_prevue != 0) {
-      if (temps_limite[0] > temps_anticipation) {
-        temps_limite[1] -= temps_anticipation;
-        temps_limite[0] -= temps_anticipation;
+  if (b.dernier_coup != 0 && b.dernier_coup == b.coup_attendu) {
+    b.coup_attendu = 0;
+    if (b.reponse_prevue != 0) {
+      if (b.temps_limite[0] > b.temps_anticipation) {
+        b.temps_limite[1] -= b.temps_anticipation;
+        b.temps_limite[0] -= b.temps_anticipation;
         nouvelle = 0;
-        depart = profondeur_anticipation > 3 ? profondeur_anticipation : 3;
-        if (score_anticipation > -SEUIL_MAT && score_anticipation < SEUIL_MAT) precedent = score_anticipation;
+        depart = b.profondeur_anticipation > 3 ? b.profondeur_anticipation : 3;
+        if (b.score_anticipation > -SEUIL_MAT && b.score_anticipation < SEUIL_MAT) precedent = b.score_anticipation;
         std::lock_guard<std::mutex> verrou(section_variante);
-        met_en_tete(reponse_prevue, liste_coups);
-      } else if (est_dans_liste(reponse_prevue, liste_coups)) {
+        met_en_tete(b.reponse_prevue, b.liste_coups);
+      } else if (est_dans_liste(b.reponse_prevue, b.liste_coups)) {
         // PvAfterMove replaces the prepared answer with the one after the
         // next predicted reply: the answer is kept first.
-        const Coup reponse = reponse_prevue & 0xFFFF;
-        PvAfterMove(profondeur_anticipation);
+        const Coup reponse = b.reponse_prevue & 0xFFFF;
+        pv_apres_coup(b, b.profondeur_anticipation);
         return reponse;
       }
     }
   }
 
-  if (!tables_pretes()) return (liste_coups[0] & 0xFFFF) | (Coup(std::uint16_t(-SCORE_INFINI)) << 16);
+  if (!tables_pretes()) return (b.liste_coups[0] & 0xFFFF) | (Coup(std::uint16_t(-SCORE_INFINI)) << 16);
   // The board's record stays as Joue left it; the search starts from a copy.
-  EMPILAGE racine = *empilage;
-  CopieEmp(&racine);
-  copie_repetitions();
-  const int s = recherche_iterative(trait, liste_coups, precedent, 200, depart, temps_limite[0], temps_limite[1],
-                                    &limite, nouvelle, &racine);
-  PvAfterMove(limite);
-  return (liste_coups[0] & 0xFFFF) | (Coup(std::uint16_t(s)) << 16);
+  EMPILAGE racine = *b.empilage;
+  b.CopieEmp(&racine);
+  copie_repetitions(b);
+  const int s = recherche_iterative(b.trait, b.liste_coups, precedent, 200, depart, b.temps_limite[0],
+                                    b.temps_limite[1], &limite, nouvelle, &racine);
+  pv_apres_coup(b, limite);
+  return (b.liste_coups[0] & 0xFFFF) | (Coup(std::uint16_t(s)) << 16);
 }
 
-unsigned long CEchiquier::Anticipation() {
-  if (partie_finie) return 0;
-  if (coup_attendu == 0) return reponse_prevue;
+unsigned long Recherche::anticipation(CEchiquier& b) {
+  prend_remises(b);
+  if (b.partie_finie) return 0;
+  if (b.coup_attendu == 0) return b.reponse_prevue;
   if (!tables_pretes()) return 0;
-  EMPILAGE local = *empilage;
-  int side = trait;
+  EMPILAGE local = *b.empilage;
+  int side = b.trait;
   int nouvelle = 1;
   int depart = 3;
-  int limite = profondeur_limite;
+  int limite = b.profondeur_limite;
   int precedent = -SCORE_INFINI;
   Coup liste[TAILLE_LISTE_COUPS];
-  if (!est_dans_liste(coup_attendu, liste_coups)) return 0;
-  const int irreversible = coup_irreversible(coup_attendu, &local);
+  if (!est_dans_liste(b.coup_attendu, b.liste_coups)) return 0;
+  const int irreversible = coup_irreversible(b.coup_attendu, &local);
   const Coup r =
-      side == BLANC ? GenereNoirs(liste, coup_attendu, &local) : GenereBlancs(liste, coup_attendu, &local);
+      side == BLANC ? GenereNoirs(liste, b.coup_attendu, &local) : GenereBlancs(liste, b.coup_attendu, &local);
   side = 1 - side;
   if (r & (COUP_ILLEGAL | RESULTAT_MAT | RESULTAT_PAT)) return 0;
-  copie_repetitions();
-  const int rep = enregistre_position(repetitions_recherche, side, irreversible, &local);
+  copie_repetitions(b);
+  const int rep = enregistre_position(repetitions, side, irreversible, &local);
   if (rep == 3 || rep == 100) return 0;
-  fixe_affichage(&local, liste, &side);
-  if (reponse_prevue != 0) {
+  if (b.reponse_prevue != 0) {
     nouvelle = 0;
-    depart = profondeur_anticipation > 3 ? profondeur_anticipation : 3;
-    if (score_anticipation > -SEUIL_MAT && score_anticipation < SEUIL_MAT) precedent = score_anticipation;
-    met_en_tete(reponse_prevue, liste);
+    depart = b.profondeur_anticipation > 3 ? b.profondeur_anticipation : 3;
+    if (b.score_anticipation > -SEUIL_MAT && b.score_anticipation < SEUIL_MAT) precedent = b.score_anticipation;
+    met_en_tete(b.reponse_prevue, liste);
   }
   const std::time_t debut = std::time(nullptr);
-  temps_anticipation = int(debut);
+  b.temps_anticipation = int(debut);
   recherche_iterative(side, liste, precedent, 200, depart, TRENTE_JOURS, TRENTE_JOURS, &limite, nouvelle, &local);
-  reponse_prevue = liste[0] & 0xFFFF;
-  temps_anticipation = int(std::time(nullptr) - debut);
-  profondeur_anticipation = limite;
-  score_anticipation = std::int32_t(liste[0]) >> 16;
-  fixe_affichage(empilage, liste_coups, &trait);
-  return reponse_prevue;
+  b.reponse_prevue = liste[0] & 0xFFFF;
+  b.temps_anticipation = int(std::time(nullptr) - debut);
+  b.profondeur_anticipation = limite;
+  b.score_anticipation = std::int32_t(liste[0]) >> 16;
+  return b.reponse_prevue;
 }
 
-void CEchiquier::PvAfterMove(int depth) {
-  temps_anticipation = 0;
-  score_anticipation = -SCORE_INFINI;
-  profondeur_anticipation = depth - 1;
-  reponse_prevue = 0;
-  coup_attendu = 0;
+void Recherche::pv_apres_coup(CEchiquier& b, int depth) {
+  b.temps_anticipation = 0;
+  b.score_anticipation = -SCORE_INFINI;
+  b.profondeur_anticipation = depth - 1;
+  b.reponse_prevue = 0;
+  b.coup_attendu = 0;
   std::lock_guard<std::mutex> verrou(section_variante);
   if (variante[0] != 0 && variante[1] != 0) {
-    coup_attendu = variante[1] & 0xFFFF;
-    if (variante[2] != 0) reponse_prevue = variante[2] & 0xFFFF;
+    b.coup_attendu = variante[1] & 0xFFFF;
+    if (variante[2] != 0) b.reponse_prevue = variante[2] & 0xFFFF;
   }
   for (int fois = 0; fois < 2 && (variante[0] & 0xFFFF) != 0; ++fois) {
     int i = 0;
@@ -443,4 +444,12 @@ void CEchiquier::PvAfterMove(int depth) {
   }
 }
 
+unsigned long CEchiquier::Analyse() { return recherche_principale().analyse(*this); }
+
+unsigned long CEchiquier::Anticipation() { return recherche_principale().anticipation(*this); }
+
+void CEchiquier::PvAfterMove(int depth) { recherche_principale().pv_apres_coup(*this, depth); }
+
 int CEchiquier::CoupPrevu() const { return dernier_coup != 0 && dernier_coup == coup_attendu ? 1 : 0; }
+
+int CEchiquier::AlloueHashTable(int size) { return alloue_tables(size); }

@@ -5,21 +5,10 @@
 
 #include "board/types.h"
 
-// Deepest iteration of the running search (32, or 5 with a single move).
-extern int iterations_max;
-
-// Searches the root list of `side` (reordered and scored in place: the best
-// move ends in entry 0). Returns the best score, 1 for a book move, -32767
-// when the timer could not start. *depth_limit: the deepest iteration on
-// entry, the last iteration reached on return.
-int recherche_iterative(int side, Coup* list, int previous, int window, int start_depth, int soft_seconds,
-                        int hard_seconds, int* depth_limit, int new_search, const EMPILAGE* record);
-
 // Root-list operations.
 void efface_scores(Coup* list);
 void trie_racine(Coup* list);
 int coup_unique(Coup* list);
-int pretri_racine(int side, Coup* list, EMPILAGE* record);
 int score_de_mat(int v);
 void met_en_tete(Coup move, Coup* list);
 int est_dans_liste(Coup move, const Coup* list);

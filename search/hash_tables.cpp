@@ -19,6 +19,11 @@ constexpr int EXPOSANT_MAX = 23;
 
 void libere(void* p) { std::free(p); }
 
+// The tables belong to the program, not to a board: freed at its end.
+struct GardeTables {
+  ~GardeTables() { libere_tables(); }
+} garde_tables;
+
 }  // namespace
 
 AllocationTables allocation_tables = alloue_memoire;
@@ -28,10 +33,6 @@ int alloue_tables(int n) {
   if (repetitions_partie == nullptr) {
     repetitions_partie = static_cast<S_ENTREE_REPET*>(allocation_tables(octets_repet));
     if (repetitions_partie == nullptr) return -1;
-  }
-  if (repetitions_recherche == nullptr) {
-    repetitions_recherche = static_cast<S_ENTREE_REPET*>(allocation_tables(octets_repet));
-    if (repetitions_recherche == nullptr) return -1;
   }
 
   libere(table_hash);
@@ -69,8 +70,6 @@ int alloue_tables(int n) {
 void libere_tables() {
   libere(repetitions_partie);
   repetitions_partie = nullptr;
-  libere(repetitions_recherche);
-  repetitions_recherche = nullptr;
   libere(table_hash);
   table_hash = nullptr;
   nb_entrees_hash = 0;

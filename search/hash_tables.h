@@ -53,6 +53,8 @@ constexpr int score_lu(int stocke, int niveau_stocke, int niveau_lecteur) {
 using AllocationTables = void* (*)(std::size_t);
 extern AllocationTables allocation_tables;
 
+// The program's transposition table and pawn cache, sized 2^n (0: the
+// default); they live until the program ends.
 int alloue_tables(int n);
 void libere_tables();
 void efface_table_hash();

@@ -3,14 +3,9 @@
 
 #include <cstring>
 
-std::int32_t historique_blancs[4096];
-std::int32_t historique_noirs[4096];
-std::uint16_t refutations_blancs[4096];
-std::uint16_t refutations_noirs[4096];
-std::uint32_t meurtriers_blancs[32];
-std::uint32_t meurtriers_noirs[32];
+namespace recherche {
 
-void efface_ordre() {
+void TablesOrdre::efface_ordre() {
   std::memset(historique_blancs, 0, sizeof historique_blancs);
   std::memset(historique_noirs, 0, sizeof historique_noirs);
   std::memset(refutations_blancs, 0, sizeof refutations_blancs);
@@ -19,7 +14,7 @@ void efface_ordre() {
   std::memset(meurtriers_noirs, 0, sizeof meurtriers_noirs);
 }
 
-void vieillit_historique() {
+void TablesOrdre::vieillit_historique() {
   std::int32_t m = 0;
   for (int i = 0; i < 4096; ++i) {
     if (historique_blancs[i] > m) m = historique_blancs[i];
@@ -33,19 +28,18 @@ void vieillit_historique() {
   }
 }
 
-namespace recherche {
-
-void ordonne_coups(int side, Coup* list, Coup hash_move, Coup precedent, const EMPILAGE* r) {
+void ordonne_coups(const TablesOrdre& t, int side, Coup* list, Coup hash_move, Coup precedent,
+                   const EMPILAGE* r) {
   if (side == BLANC)
-    ordonne_coups<BLANC>(list, hash_move, precedent, *r);
+    ordonne_coups<BLANC>(t, list, hash_move, precedent, *r);
   else
-    ordonne_coups<NOIR>(list, hash_move, precedent, *r);
+    ordonne_coups<NOIR>(t, list, hash_move, precedent, *r);
 }
 
-int selectionne_coups(int side, Coup* list, Coup hash_move, Coup precedent, int deux_demi_coups,
-                      const EMPILAGE* r) {
-  return side == BLANC ? selectionne_coups<BLANC>(list, hash_move, precedent, deux_demi_coups != 0, *r)
-                       : selectionne_coups<NOIR>(list, hash_move, precedent, deux_demi_coups != 0, *r);
+int selectionne_coups(const TablesOrdre& t, int side, Coup* list, Coup hash_move, Coup precedent,
+                      int deux_demi_coups, const EMPILAGE* r) {
+  return side == BLANC ? selectionne_coups<BLANC>(t, list, hash_move, precedent, deux_demi_coups != 0, *r)
+                       : selectionne_coups<NOIR>(t, list, hash_move, precedent, deux_demi_coups != 0, *r);
 }
 
 }  // namespace recherche

@@ -9,49 +9,78 @@
 #include "board/move_tables.h"
 #include "board/types.h"
 
-// History counters by move & 0xFFF, for the moves of each colour.
-extern std::int32_t historique_blancs[4096];
-extern std::int32_t historique_noirs[4096];
-// The last move that refuted the opponent's previous move (index & 0xFFF).
-extern std::uint16_t refutations_blancs[4096];
-extern std::uint16_t refutations_noirs[4096];
-// Two killers per ply: the newest in the low half.
-extern std::uint32_t meurtriers_blancs[32];
-extern std::uint32_t meurtriers_noirs[32];
-
 namespace recherche {
 
 // History counters stop growing here, below the killers' scores.
 constexpr int PLAFOND_HISTORIQUE = 65000;
 
-template <int Us>
+// The six tables: one history, counter-move and killer table per colour,
+// for the moves of that colour.
 struct TablesOrdre {
-  static std::int32_t* historique() { return Us == BLANC ? historique_blancs : historique_noirs; }
-  static std::uint16_t* refutations() { return Us == BLANC ? refutations_blancs : refutations_noirs; }
-  static std::uint32_t* meurtriers() { return Us == BLANC ? meurtriers_blancs : meurtriers_noirs; }
+  // History counters by move & 0xFFF.
+  std::int32_t historique_blancs[4096];
+  std::int32_t historique_noirs[4096];
+  // The last move that refuted the opponent's previous move (index & 0xFFF).
+  std::uint16_t refutations_blancs[4096];
+  std::uint16_t refutations_noirs[4096];
+  // Two killers per ply: the newest in the low half.
+  std::uint32_t meurtriers_blancs[32];
+  std::uint32_t meurtriers_noirs[32];
 
-  // A cut-off by m at ply n of effective depth eff, reached by `precedent`.
-  static void coupure(Coup m, Coup precedent, int n, int eff) {
-    renforce(m, eff);
-    refutations()[precedent & 0xFFF] = std::uint16_t(m & 0xFFFF);
-    meurtriers()[n] = (m & 0xFFFF) | (meurtriers()[n] << 16);
+  template <int Us>
+  std::int32_t* historique() {
+    return Us == BLANC ? historique_blancs : historique_noirs;
   }
-  static void renforce(Coup m, int eff) {
-    std::int32_t& h = historique()[m & 0xFFF];
+  template <int Us>
+  const std::int32_t* historique() const {
+    return Us == BLANC ? historique_blancs : historique_noirs;
+  }
+  template <int Us>
+  std::uint16_t* refutations() {
+    return Us == BLANC ? refutations_blancs : refutations_noirs;
+  }
+  template <int Us>
+  const std::uint16_t* refutations() const {
+    return Us == BLANC ? refutations_blancs : refutations_noirs;
+  }
+  template <int Us>
+  std::uint32_t* meurtriers() {
+    return Us == BLANC ? meurtriers_blancs : meurtriers_noirs;
+  }
+  template <int Us>
+  const std::uint32_t* meurtriers() const {
+    return Us == BLANC ? meurtriers_blancs : meurtriers_noirs;
+  }
+
+  // A cut-off by m of Us at ply n of effective depth eff, reached by
+  // `precedent`.
+  template <int Us>
+  void coupure(Coup m, Coup precedent, int n, int eff) {
+    renforce<Us>(m, eff);
+    refutations<Us>()[precedent & 0xFFF] = std::uint16_t(m & 0xFFFF);
+    meurtriers<Us>()[n] = (m & 0xFFFF) | (meurtriers<Us>()[n] << 16);
+  }
+  template <int Us>
+  void renforce(Coup m, int eff) {
+    std::int32_t& h = historique<Us>()[m & 0xFFF];
     if (h < PLAFOND_HISTORIQUE) h += eff >> 8;
   }
+
+  // Sets the six tables to zero (a fresh search).
+  void efface_ordre();
+  // Ages both history tables after a finished iteration.
+  void vieillit_historique();
 };
 
 inline Coup score_haut(Coup move, unsigned score) { return (move & 0xFFFF) | (Coup(score & 0xFFFF) << 16); }
 
 // Scores every move of a full-width node of Us at ply record.niveau_recherche.
 template <int Us>
-inline void ordonne_coups(Coup* list, Coup hash_move, Coup precedent, const EMPILAGE& r) {
-  using T = TablesOrdre<Us>;
-  const Coup cm = precedent != 0 ? T::refutations()[precedent & 0xFFF] : 0;
-  const std::uint32_t k = T::meurtriers()[r.niveau_recherche];
+inline void ordonne_coups(const TablesOrdre& t, Coup* list, Coup hash_move, Coup precedent, const EMPILAGE& r) {
+  const Coup cm = precedent != 0 ? t.refutations<Us>()[precedent & 0xFFF] : 0;
+  const std::uint32_t k = t.meurtriers<Us>()[r.niveau_recherche];
   const Coup tueur1 = k & 0xFFFF, tueur2 = k >> 16;
-  const std::int32_t* h = T::historique();
+  const std::int32_t* h = t.historique<Us>();
   for (Coup* p = list; *p != 0; ++p) {
     const Coup m = *p;
     const int victime = r.plateau[destination(m)];
@@ -91,14 +120,13 @@ inline bool ligne_vers_roi(const EMPILAGE& r, int d, int k, int dir) {
 // Keeps and scores the few moves a shallow node of Us tries; returns the
 // number kept (the list is ended by 0 after them).
 template <int Us>
-inline int selectionne_coups(Coup* list, Coup hash_move, Coup precedent, bool deux_demi_coups,
-                             const EMPILAGE& r) {
-  using T = TablesOrdre<Us>;
+inline int selectionne_coups(const TablesOrdre& t, Coup* list, Coup hash_move, Coup precedent,
+                             bool deux_demi_coups, const EMPILAGE& r) {
   const int k = r.case_piece[Camp<Us>::roi_adverse];
   Coup h = hash_move;
   if (h == 0) {
-    if (precedent != 0) h = T::refutations()[precedent & 0xFFF];
-    const std::uint32_t tueurs = T::meurtriers()[r.niveau_recherche];
+    if (precedent != 0) h = t.refutations<Us>()[precedent & 0xFFF];
+    const std::uint32_t tueurs = t.meurtriers<Us>()[r.niveau_recherche];
     if (h == 0) h = tueurs & 0xFFFF;
     if (h == 0) h = tueurs >> 16;
   }
@@ -117,7 +145,7 @@ inline int selectionne_coups(Coup* list, Coup hash_move, Coup precedent, bool de
       s = 900;
     } else if (deux_demi_coups) {
       const int dist = table_distances[d][k];
-      const int t = r.type_piece[piece];
+      const int type = r.type_piece[piece];
       // A line piece checks or x-rays the king from d along a line it does
       // not already move on.
       auto ligne = [&](int classe_voulue) {
@@ -129,7 +157,7 @@ inline int selectionne_coups(Coup* list, Coup hash_move, Coup precedent, bool de
         if ((pas < 0 ? -pas : pas) == (dir < 0 ? -dir : dir)) return false;
         return ligne_vers_roi<Us>(r, d, k, dir);
       };
-      switch (t) {
+      switch (type) {
         case ROI:
           if (dist == 2) s = 15;
           break;
@@ -155,7 +183,7 @@ inline int selectionne_coups(Coup* list, Coup hash_move, Coup precedent, bool de
           if (dist < 3) s = 100;
           break;
         default:
-          if (t == Camp<Us>::pion) {
+          if (type == Camp<Us>::pion) {
             constexpr int septieme = Camp<Us>::septieme;
             if (dist < 2)
               s = 20;
@@ -192,15 +220,11 @@ inline Coup prend_meilleur(Coup* list, int i) {
 }
 
 // Colour chosen at run time, for the tests.
-void ordonne_coups(int side, Coup* list, Coup hash_move, Coup precedent, const EMPILAGE* r);
-int selectionne_coups(int side, Coup* list, Coup hash_move, Coup precedent, int deux_demi_coups,
-                      const EMPILAGE* r);
+void ordonne_coups(const TablesOrdre& t, int side, Coup* list, Coup hash_move, Coup precedent,
+                   const EMPILAGE* r);
+int selectionne_coups(const TablesOrdre& t, int side, Coup* list, Coup hash_move, Coup precedent,
+                      int deux_demi_coups, const EMPILAGE* r);
 
 }  // namespace recherche
-
-// Sets the six tables to zero (a fresh search).
-void efface_ordre();
-// Ages both history tables after a finished iteration.
-void vieillit_historique();
 
 #endif

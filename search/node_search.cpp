@@ -2,24 +2,15 @@
 // move of the other side on a copy of the parent's record and searches the
 // position with Us to move. ChercheBlancs is Cherche<BLANC>, ChercheNoirs
 // Cherche<NOIR>.
-#include "search/node_search.h"
-
 #include <atomic>
 
-#include "board/echiquier.h"
-#include "board/search_flags.h"
 #include "eval/evaluation.h"
 #include "search/hash_tables.h"
 #include "search/move_ordering.h"
+#include "search/search.h"
+#include "search/search_flags.h"
 #include "search/search_moves.h"
-#include "search/shared_state.h"
 #include "tablebase/tablebase.h"
-
-int limite_extension = 0;
-bool recherche_abandonnee = false;
-int profondeur_selective = 0;
-unsigned sondages_tables = 0;
-std::uint32_t limite_noeuds = 0xFFFFFFFFu;
 
 namespace {
 
@@ -40,22 +31,7 @@ struct Noeud {
   static int pieces(const EMPILAGE& r) { return r.*Camp<Us>::nb_pieces; }
 };
 
-inline int score_nul(int side) { return side == trait_racine ? score_nulle : -score_nulle; }
-
 inline bool piece_de(int slot, int premier) { return unsigned(slot - premier) < 8u; }
-
-// Replacement rule of every store.
-inline void stocke(S_ENTREE_HASH* t, const EMPILAGE& r, int score, Coup move, int borne, int eff, int n) {
-  const int prof = eff >> 8;
-  if (borne_entree(t->drapeaux) != BORNE_VIDE && prof < profondeur_entree(t->drapeaux) &&
-      t->generation == generation_courante)
-    return;
-  t->verif = r.cle_position[1];
-  t->score = std::int16_t(score);
-  t->coup = std::uint16_t(move & 0xFFFF);
-  t->drapeaux = fait_drapeaux(borne, prof & 63, n & 63, t->drapeaux);
-  t->generation = generation_courante;
-}
 
 // The path mark of a node at ply n, made in step 12 and released on every
 // later return.
@@ -70,20 +46,34 @@ struct MarqueChemin {
   }
 };
 
-inline bool arret() { return stop_recherche.load(std::memory_order_relaxed) != 0; }
+}  // namespace
 
-template <int Us>
-int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent);
+// Replacement rule of every store.
+inline void Recherche::stocke(S_ENTREE_HASH* t, const EMPILAGE& r, int score, Coup move, int borne, int eff,
+                              int n) const {
+  const int prof = eff >> 8;
+  const std::uint8_t generation = *generation_;
+  if (borne_entree(t->drapeaux) != BORNE_VIDE && prof < profondeur_entree(t->drapeaux) &&
+      t->generation == generation)
+    return;
+  t->verif = r.cle_position[1];
+  t->score = std::int16_t(score);
+  t->coup = std::uint16_t(move & 0xFFFF);
+  t->drapeaux = fait_drapeaux(borne, prof & 63, n & 63, t->drapeaux);
+  t->generation = generation;
+}
+
+inline bool Recherche::arret() const { return stop_recherche.load(std::memory_order_relaxed) != 0; }
 
 // Quiescence: stand pat, then captures and queen promotions only.
 // The list is the node's own, so a quiescence node needs no second one.
 template <int Us>
-int quiescence(EMPILAGE& r, Coup* list, int n, int eff, int alpha, int beta) {
+int Recherche::quiescence(EMPILAGE& r, Coup* list, int n, int eff, int alpha, int beta) {
   constexpr int Them = Us ^ 1;
   using N = Noeud<Us>;
   // Step 1-3: lazy cut, stand pat, the deepest ply.
   if (N::materiel(r) - 1200 >= beta) return beta;
-  const int e = evalue_position(Us, &r);
+  const int e = evalue_position(evaluation, Us, &r);
   if (e > alpha) {
     if (e >= beta) return e;
     alpha = e;
@@ -107,11 +97,10 @@ int quiescence(EMPILAGE& r, Coup* list, int n, int eff, int alpha, int beta) {
 }
 
 template <int Us>
-int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent) {
+int Recherche::Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent) {
   constexpr int Them = Us ^ 1;
   using N = Noeud<Us>;
   using CM = Camp<Them>;  // the mover
-  using T = recherche::TablesOrdre<Us>;
 
   // Step 1: abandon check.
   if (arret()) {
@@ -125,7 +114,7 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
   if (move != 0) {
     compte_noeud();
     if (noeuds.load(std::memory_order_relaxed) >= limite_noeuds) stop_recherche.store(1);
-    j = recherche::joue_coup_recherche<Them>(r, move);
+    j = recherche::joue_coup_recherche<Them>(r, move, evaluation);
   }
 
   // Step 3: legality of a pseudo-legal move (castling: also the square
@@ -186,7 +175,7 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
 
   // Step 10: full-width node.
   S_ENTREE_REPET* const E =
-      &repetitions_recherche[indice_table(r.cle_position[0], Us, MASQUE_REPETITIONS)];
+      &repetitions[indice_table(r.cle_position[0], Us, MASQUE_REPETITIONS)];
   Coup hash_move = 0;
   bool null_permis = true;
   bool menace = false;
@@ -217,11 +206,11 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
   };
 
   // Step 13: transposition table.
-  S_ENTREE_HASH* const t = &table_hash[indice_table(r.cle_position[0], Us, masque_hash)];
+  S_ENTREE_HASH* const t = &table_[indice_table(r.cle_position[0], Us, masque_)];
   if (borne_entree(t->drapeaux) != BORNE_VIDE && t->verif == r.cle_position[1]) {
     const std::uint8_t g = t->generation;
-    if (profondeur_entree(t->drapeaux) >= (eff >> 8) &&
-        (g == generation_courante || g == std::uint8_t(generation_courante - 1))) {
+    const std::uint8_t courante = *generation_;
+    if (profondeur_entree(t->drapeaux) >= (eff >> 8) && (g == courante || g == std::uint8_t(courante - 1))) {
       switch (borne_entree(t->drapeaux)) {
         case BORNE_EXACTE:
           return rend(score_lu(t->score, niveau_entree(t->drapeaux), n));
@@ -278,7 +267,7 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
   recherche::genere_coups_recherche<Us>(r, move, list);
 
   // Step 18.
-  if (n == PLY_MAX) return rend(evalue_position(Us, &r));
+  if (n == PLY_MAX) return rend(evalue_position(evaluation, Us, &r));
 
   // Step 19: internal iterative deepening, or the legal replies to a check.
   if (!en_echec) {
@@ -305,15 +294,15 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
   // Step 20: shallow node, or every move scored.
   if ((eff & ~255) <= 512 && !en_echec) {
     if (N::materiel(r) - 1200 >= beta) return rend(beta);
-    const int e = evalue_position(Us, &r);
+    const int e = evalue_position(evaluation, Us, &r);
     if (e > alpha) {
       if (e >= beta) return rend(e);
       alpha = e;
     }
-    if (recherche::selectionne_coups<Us>(list, hash_move, move, (eff & ~255) == 512, r) == 0)
+    if (recherche::selectionne_coups<Us>(ordre, list, hash_move, move, (eff & ~255) == 512, r) == 0)
       return rend(e);
   } else {
-    recherche::ordonne_coups<Us>(list, hash_move, move, r);
+    recherche::ordonne_coups<Us>(ordre, list, hash_move, move, r);
   }
 
   // Step 21: the move loop (principal-variation search).
@@ -343,7 +332,7 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
         if (recherche_abandonnee) return 0;
       }
       if (v >= beta) {
-        T::coupure(m, move, n, eff);
+        ordre.coupure<Us>(m, move, n, eff);
         stocke(t, r, beta, m, BORNE_INFERIEURE, eff, n);
         return rend(v);
       }
@@ -365,22 +354,22 @@ int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE
     return rend(alpha);
   }
   stocke(t, r, alpha, best, BORNE_EXACTE, eff, n);
-  T::renforce(best, eff);
+  ordre.renforce<Us>(best, eff);
   return rend(alpha);
 }
 
-}  // namespace
-
-int ChercheBlancs(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent) {
+int Recherche::ChercheBlancs(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent) {
   return Cherche<BLANC>(move, flags, depth, alpha, beta, parent);
 }
 
-int ChercheNoirs(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent) {
+int Recherche::ChercheNoirs(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent) {
   return Cherche<NOIR>(move, flags, depth, alpha, beta, parent);
 }
 
-int cherche_coup(int side, Coup move, int flags, int profondeur, int alpha, int beta,
-                 const EMPILAGE* record) {
+int Recherche::cherche_coup(int side, Coup move, int flags, int profondeur, int alpha, int beta,
+                            const EMPILAGE* record) {
+  prend_tables();
+  fixe_trait_racine(trait_racine);
   return side == BLANC ? Cherche<NOIR>(move, flags, profondeur * 256, alpha, beta, record)
                        : Cherche<BLANC>(move, flags, profondeur * 256, alpha, beta, record);
 }

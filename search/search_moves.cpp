@@ -3,8 +3,8 @@
 
 namespace recherche {
 
-CoupJoue joue_coup_recherche(EMPILAGE* r, int side, Coup move) {
-  return side == BLANC ? joue_coup_recherche<BLANC>(*r, move) : joue_coup_recherche<NOIR>(*r, move);
+CoupJoue joue_coup_recherche(EMPILAGE* r, int side, Coup move, const EtatEvaluation& etat) {
+  return side == BLANC ? joue_coup_recherche<BLANC>(*r, move, etat) : joue_coup_recherche<NOIR>(*r, move, etat);
 }
 
 int roi_attaque(const EMPILAGE* r, int k, int attaquant, int avec_roi) {

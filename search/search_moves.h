@@ -24,24 +24,26 @@ using ::CoupJoue;
 
 inline bool est_adverse(int occupant, int bits_adverses) { return (occupant & 0x30) == bits_adverses; }
 
-// The piece-square table of colour C's men, good for C.
-template <int C>
-TAVORIX_INLINE const int (&cases_de())[7][64] {
-  return C == BLANC ? table_cases_blanches : table_cases_noires;
-}
-
 // The search's make-move policy: the whole record, with the position and
-// pawn keys and the piece-square sum kept up to date.
+// pawn keys and the piece-square sum (from the search's tables) kept up to
+// date.
 struct MajRecherche {
   static constexpr bool etat = true;
+  const EtatEvaluation& tables;
+
+  // The piece-square table of colour C's men, good for C.
   template <int C>
-  static TAVORIX_INLINE void ote(EMPILAGE& r, int slot, int type, int sq) {
+  TAVORIX_INLINE const int (&cases_de() const)[7][64] {
+    return C == BLANC ? tables.table_cases_blanches : tables.table_cases_noires;
+  }
+  template <int C>
+  TAVORIX_INLINE void ote(EMPILAGE& r, int slot, int type, int sq) const {
     r.score_positionnel -= Camp<C>::signe * cases_de<C>()[type][sq];
     xor_cle(r.cle_position, index_cle(slot, type, sq));
     if (type == Camp<C>::pion) xor_cle(r.cle_pions, index_cle(slot, type, sq));
   }
   template <int C>
-  static TAVORIX_INLINE void pose(EMPILAGE& r, int slot, int type, int sq) {
+  TAVORIX_INLINE void pose(EMPILAGE& r, int slot, int type, int sq) const {
     r.score_positionnel += Camp<C>::signe * cases_de<C>()[type][sq];
     xor_cle(r.cle_position, index_cle(slot, type, sq));
     if (type == Camp<C>::pion) xor_cle(r.cle_pions, index_cle(slot, type, sq));
@@ -52,10 +54,11 @@ struct MajRecherche {
   }
 };
 
-// Plays move (not 0) of Us on r.
+// Plays move (not 0) of Us on r, the piece-square sum read from the
+// tables of `etat`.
 template <int Us>
-TAVORIX_INLINE CoupJoue joue_coup_recherche(EMPILAGE& r, Coup move) {
-  return joue_coup<Us, MajRecherche>(r, move);
+TAVORIX_INLINE CoupJoue joue_coup_recherche(EMPILAGE& r, Coup move, const EtatEvaluation& etat) {
+  return joue_coup<Us, MajRecherche>(r, move, MajRecherche{etat});
 }
 
 // 1 when square k is attacked by a piece of colour A; the king of A counts
@@ -129,7 +132,7 @@ inline int genere_captures(const EMPILAGE& r, Coup* list) {
 }
 
 // Colour chosen at run time, for the tests and the tools.
-CoupJoue joue_coup_recherche(EMPILAGE* r, int side, Coup move);
+CoupJoue joue_coup_recherche(EMPILAGE* r, int side, Coup move, const EtatEvaluation& etat);
 int roi_attaque(const EMPILAGE* r, int k, int attaquant, int avec_roi);
 int genere_coups_recherche(const EMPILAGE* r, int side, Coup dernier, Coup* list);
 int genere_captures(const EMPILAGE* r, int side, Coup* list);

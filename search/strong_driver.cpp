@@ -7,13 +7,12 @@
 #include <mutex>
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "book/opening_book.h"
 #include "eval/evaluation.h"
 #include "search/driver.h"
 #include "search/hash_tables.h"
-#include "search/node_search.h"
-#include "search/shared_state.h"
+#include "search/search.h"
 #include "search/strong_search.h"
 #include "search/timer.h"
 
@@ -51,17 +50,18 @@ forte::RechercheForte& etat_fort() {
 }
 
 // The root's best line into the variation the front end prints.
-void publie(const forte::RechercheForte& s) {
+void publie(Recherche& h, const forte::RechercheForte& s) {
   const int n = s.longueur_pv[0] < NIVEAUX_CHAINES - 1 ? s.longueur_pv[0] : NIVEAUX_CHAINES - 1;
-  for (int i = 0; i < n; ++i) chaines_pv[1][i] = s.pv[0][i];
-  chaines_pv[1][n] = 0;
-  publie_variante();
+  for (int i = 0; i < n; ++i) h.chaines_pv[1][i] = s.pv[0][i];
+  h.chaines_pv[1][n] = 0;
+  h.publie_variante();
 }
 
-void affiche(const forte::RechercheForte& s, int score, int depth, long debut_ms, bool fin_iteration) {
+void affiche(const Recherche& h, const forte::RechercheForte& s, int score, int depth, long debut_ms,
+             bool fin_iteration) {
   const long ms = maintenant_ms() - debut_ms;
-  const LigneReflexion l{depth,           score, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
-                         variante_publiee, s.selectif,  s.sondages};
+  const LigneReflexion l{depth,           score, h.noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
+                         h.variante_publiee, s.selectif,  s.sondages};
   // An interface that reports every iteration has the end of one once.
   if (fin_iteration && sortie_iteration != nullptr)
     sortie_iteration(l);
@@ -73,8 +73,8 @@ void affiche(const forte::RechercheForte& s, int score, int depth, long debut_ms
 
 void efface_recherche_forte() { etat_fort().efface(); }
 
-int recherche_forte(int side, Coup* liste, int start_depth, int soft_seconds, int hard_seconds, int* depth_limit,
-                    int new_search, const EMPILAGE* record) {
+int recherche_forte(Recherche& h, int side, Coup* liste, int start_depth, int soft_seconds, int hard_seconds,
+                    int* depth_limit, int new_search, const EMPILAGE* record) {
   (void)start_depth;  // the table keeps what an earlier search found
   EMPILAGE racine = *record;
   Coup list[TAILLE_LISTE_COUPS];
@@ -85,25 +85,27 @@ int recherche_forte(int side, Coup* liste, int start_depth, int soft_seconds, in
   }
   list[taille] = 0;
   auto rend_liste = [&] {
-    std::lock_guard<std::mutex> verrou(section_variante);
+    std::lock_guard<std::mutex> verrou(h.section_variante);
     std::memcpy(liste, list, sizeof(Coup) * taille);
   };
 
+  h.fixe_affichage(record, liste, side);
+
   // Step 1: counters, keys, book.
-  noeuds.store(0);
-  meilleur_score.store(0);
-  if (new_search) efface_variante();
+  h.noeuds.store(0);
+  h.meilleur_score.store(0);
+  if (new_search) h.efface_variante();
   calcule_cles(&racine);
   if (coup_livre(list, &racine) != 0) {
-    coup_courant.store(list[0] & 0xFFFF);
-    meilleur_score.store(SCORE_LIVRE);
+    h.coup_courant.store(list[0] & 0xFFFF);
+    h.meilleur_score.store(SCORE_LIVRE);
     rend_liste();
     return 1;
   }
 
   // Step 2: evaluation, the plan, timer, tables. The millisecond limits are
   // read before the timer takes them.
-  prepare_evaluation(&racine);
+  h.prepare_racine(side, &racine);
   const int prevue_ms = limite_ms_prevue.load();
   const int max_ms = limite_ms_max.load();
   long plan_ms = 0;  // 0: no plan (pondering, analysis, fixed depth)
@@ -115,13 +117,13 @@ int recherche_forte(int side, Coup* liste, int start_depth, int soft_seconds, in
   if (lance_chrono(soft_seconds, hard_seconds) != 0) return -SCORE_INFINI;
   nouvelle_generation();
   forte::RechercheForte& s = etat_fort();
+  s.hote = &h;
   if (new_search) s.vieillit();
   s.abandon = false;
   s.selectif = 0;
   s.sondages = 0;
   s.trait_racine = side;
-  trait_racine = side;
-  coup_courant.store(0);
+  h.coup_courant.store(0);
   const long debut_ms = maintenant_ms();
 
   // Step 3: the legal root moves, the list's order kept.
@@ -140,7 +142,7 @@ int recherche_forte(int side, Coup* liste, int start_depth, int soft_seconds, in
   Coup dernier_meilleur = 0;
   int stable = 0;
   for (int d = 1; d <= dmax && n > 0; ++d) {
-    profondeur_courante.store(d + 2);
+    h.profondeur_courante.store(d + 2);
     int delta = ASPIRATION_DELTA;
     int alpha = -forte::INFINI, beta = forte::INFINI;
     if (d >= ASPIRATION_PROFONDEUR && prev > -forte::SEUIL_GAIN && prev < forte::SEUIL_GAIN) {
@@ -157,9 +159,9 @@ int recherche_forte(int side, Coup* liste, int start_depth, int soft_seconds, in
         alpha = v - delta > -forte::INFINI ? v - delta : -forte::INFINI;
       } else if (v >= beta) {
         beta = v + delta < forte::INFINI ? v + delta : forte::INFINI;
-        publie(s);
-        meilleur_score.store(v);
-        affiche(s, v, d, debut_ms, false);
+        publie(h, s);
+        h.meilleur_score.store(v);
+        affiche(h, s, v, d, debut_ms, false);
       } else {
         break;
       }
@@ -170,15 +172,15 @@ int recherche_forte(int side, Coup* liste, int start_depth, int soft_seconds, in
     if (s.abandon) {
       if (d > 1 && s.longueur_pv[0] > 0 && (s.pv[0][0] & 0xFFFF) == (coups[0] & 0xFFFF)) {
         score = v;
-        publie(s);
+        publie(h, s);
       }
       break;
     }
     score = v;
     atteinte = d;
-    meilleur_score.store(v);
-    publie(s);
-    affiche(s, v, d, debut_ms, true);
+    h.meilleur_score.store(v);
+    publie(h, s);
+    affiche(h, s, v, d, debut_ms, true);
 
     // 4.3: the clock: stretch on a change of move or a drop of the score,
     // shorten when the move has stood; no iteration starts that would not
@@ -209,7 +211,7 @@ int recherche_forte(int side, Coup* liste, int start_depth, int soft_seconds, in
       break;
     }
   }
-  meilleur_score.store(score);
+  h.meilleur_score.store(score);
   arrete_chrono();
   *depth_limit = atteinte + 2;
   rend_liste();

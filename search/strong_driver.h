@@ -9,15 +9,19 @@
 
 #include "board/types.h"
 
+class Recherche;
+
 // Which search plays: the specified one (the default) or the strong one.
 enum : int { PROFIL_CLASSIQUE = 0, PROFIL_FORT = 1 };
 extern std::atomic<int> profil_recherche;
 
-// Same contract as recherche_iterative (search/driver.h): book, timer, the
-// root list sorted with the best move first, thinking lines, the published
-// variation, *depth_limit in and out in the same units (reported depth + 2).
-int recherche_forte(int side, Coup* list, int start_depth, int soft_seconds, int hard_seconds, int* depth_limit,
-                    int new_search, const EMPILAGE* record);
+// Same contract as Recherche::recherche_iterative: book, timer, the root
+// list sorted with the best move first, thinking lines, the variation
+// published by h, *depth_limit in and out in the same units (reported
+// depth + 2). The strong state is one for the program: one strong search at
+// a time, in the program's transposition table.
+int recherche_forte(Recherche& h, int side, Coup* list, int start_depth, int soft_seconds, int hard_seconds,
+                    int* depth_limit, int new_search, const EMPILAGE* record);
 
 // The strong search's tables forget the games before (a new game).
 void efface_recherche_forte();

@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "eval/evaluation.h"
 #include "search/exchange_eval.h"
 #include "search/hash_tables.h"
-#include "search/node_search.h"
+#include "search/search.h"
 #include "search/search_moves.h"
-#include "search/shared_state.h"
 #include "tablebase/tablebase.h"
 
 namespace forte {
@@ -247,9 +246,9 @@ void RechercheForte::recompense(const EMPILAGE& r, int ply, int depth, Coup best
 
 // Plays m of Us on c (a copy of r): false when it leaves the king attacked.
 template <int Us>
-inline bool joue_legal(EMPILAGE& c, Coup m, recherche::CoupJoue& j) {
+inline bool joue_legal(EMPILAGE& c, Coup m, recherche::CoupJoue& j, const EtatEvaluation& tables) {
   constexpr int Them = Us ^ 1;
-  j = recherche::joue_coup_recherche<Us>(c, m);
+  j = recherche::joue_coup_recherche<Us>(c, m, tables);
   if (recherche::roi_attaque<Them>(c, c.case_piece[Camp<Us>::roi], true)) return false;
   const Coup g = genre(m);
   if (g == PETIT_ROQUE || g == GRAND_ROQUE) {
@@ -262,13 +261,13 @@ inline bool joue_legal(EMPILAGE& c, Coup m, recherche::CoupJoue& j) {
 
 // Whether Us, in check, has a move that leaves its king safe.
 template <int Us>
-bool a_un_coup_legal(const EMPILAGE& r) {
+bool a_un_coup_legal(const EMPILAGE& r, const EtatEvaluation& tables) {
   Coup list[TAILLE_LISTE_COUPS];
   const int n = recherche::genere_coups_recherche<Us>(r, Coup(r.dernier_coup_joue & 0xFFFF), list);
   for (int i = 0; i < n; ++i) {
     EMPILAGE c = r;
     recherche::CoupJoue j;
-    if (joue_legal<Us>(c, list[i] & 0xFFFF, j)) return true;
+    if (joue_legal<Us>(c, list[i] & 0xFFFF, j, tables)) return true;
   }
   return false;
 }
@@ -293,7 +292,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int ply, int qply, int alpha, int be
   const bool echec = pile_[ply].echec;
 
   // Step 1: the deepest ply.
-  if (ply >= PLY_FORT - 1) return echec ? 0 : evalue_position(Us, &r);
+  if (ply >= PLY_FORT - 1) return echec ? 0 : evalue_position(hote->evaluation, Us, &r);
 
   // Step 2: the table.
   Coup tt = 0;
@@ -312,7 +311,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int ply, int qply, int alpha, int be
   int best = -INFINI;
   int e = 0;
   if (!echec) {
-    e = evalue_position(Us, &r);
+    e = evalue_position(hote->evaluation, Us, &r);
     if (e >= beta) return e;
     if (e > alpha) alpha = e;
     best = e;
@@ -340,11 +339,11 @@ int RechercheForte::quiescence(EMPILAGE& r, int ply, int qply, int alpha, int be
     }
     EMPILAGE c = r;
     recherche::CoupJoue j;
-    if (!joue_legal<Us>(c, m, j)) continue;
+    if (!joue_legal<Us>(c, m, j, hote->evaluation)) continue;
     ++legaux;
     prepare_enfant<Us>(c, m, j, ply);
-    compte_noeud();
-    if (noeuds.load(std::memory_order_relaxed) >= limite_noeuds) stop_recherche.store(1);
+    hote->compte_noeud();
+    if (hote->noeuds.load(std::memory_order_relaxed) >= hote->limite_noeuds) stop_recherche.store(1);
     pile_[ply + 1].echec = recherche::roi_attaque<Us>(c, c.case_piece[Camp<Them>::roi], false);
     pile_[ply + 1].suite = -1;
     pile_[ply + 1].coup = m;
@@ -382,14 +381,14 @@ int RechercheForte::noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, 
 
   // Step 2: draws by the fifty-move rule and by repetition, on the path
   // and in the game. A mate on the hundredth half-move still counts.
-  if (r.demi_coups >= 100 && (!echec || a_un_coup_legal<Us>(r))) return nul(Us);
+  if (r.demi_coups >= 100 && (!echec || a_un_coup_legal<Us>(r, hote->evaluation))) return nul(Us);
   for (int k = ply - 4; k >= 0 && k >= ply - r.demi_coups; k -= 2)
     if (chemin_[k] == r.cle_position[1]) return nul(Us);
   if (r.demi_coups >= ply) {
-    const S_ENTREE_REPET& g = repetitions_recherche[indice_table(r.cle_position[0], Us, MASQUE_REPETITIONS)];
+    const S_ENTREE_REPET& g = hote->repetitions[indice_table(r.cle_position[0], Us, MASQUE_REPETITIONS)];
     if (g.compte != 0 && g.verif == r.cle_position[1]) return nul(Us);
   }
-  if (ply >= PLY_FORT - 1) return echec ? 0 : evalue_position(Us, &r);
+  if (ply >= PLY_FORT - 1) return echec ? 0 : evalue_position(hote->evaluation, Us, &r);
 
   // Step 3: mate-distance pruning.
   if (AVEC_DISTANCE_MAT) {
@@ -426,7 +425,7 @@ int RechercheForte::noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, 
   }
 
   // Step 6: the static evaluation and whether it improves on two plies ago.
-  int eval = echec ? -INFINI : evalue_position(Us, &r);
+  int eval = echec ? -INFINI : evalue_position(hote->evaluation, Us, &r);
   if (!echec && tt_borne != BORNE_VIDE &&
       ((tt_borne == BORNE_INFERIEURE && tt_score > eval) || (tt_borne == BORNE_SUPERIEURE && tt_score < eval)))
     eval = tt_score;
@@ -461,7 +460,7 @@ int RechercheForte::noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, 
     pile_[ply + 1].echec = false;
     pile_[ply + 1].coup = 0;
     pile_[ply + 1].suite = -1;
-    compte_noeud();
+    hote->compte_noeud();
     int v = -noeud<Them>(c, ply + 1, depth - 1 - R, -beta, 1 - beta, false, !cut);
     if (abandon) return 0;
     if (v >= beta) return v >= SEUIL_GAIN ? beta : v;
@@ -489,7 +488,7 @@ int RechercheForte::noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, 
     const bool calme = !prise && !(genre(m) & PROMOTION);
     EMPILAGE c = r;
     recherche::CoupJoue j;
-    if (!joue_legal<Us>(c, m, j)) continue;
+    if (!joue_legal<Us>(c, m, j, hote->evaluation)) continue;
     const bool donne_echec = recherche::roi_attaque<Us>(c, c.case_piece[Camp<Them>::roi], false);
 
     // 11.1: pruning near the leaves, never of the first move, of a check
@@ -509,8 +508,8 @@ int RechercheForte::noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, 
     }
     ++legaux;
     prepare_enfant<Us>(c, m, j, ply);
-    compte_noeud();
-    if (noeuds.load(std::memory_order_relaxed) >= limite_noeuds) stop_recherche.store(1);
+    hote->compte_noeud();
+    if (hote->noeuds.load(std::memory_order_relaxed) >= hote->limite_noeuds) stop_recherche.store(1);
     pile_[ply + 1].echec = donne_echec;
     pile_[ply + 1].coup = m;
     pile_[ply + 1].suite = code_piece(c, j.piece, j.destination);
@@ -571,7 +570,7 @@ int RechercheForte::cherche_racine(int side, const EMPILAGE& racine, Coup* coups
                                  : recherche::roi_attaque<BLANC>(racine, racine.case_piece[16], false);
   pile_[0].coup = Coup(racine.dernier_coup_joue & 0xFFFF);
   pile_[0].suite = -1;
-  pile_[0].eval = pile_[0].echec ? -INFINI : evalue_position(side, const_cast<EMPILAGE*>(&racine));
+  pile_[0].eval = pile_[0].echec ? -INFINI : evalue_position(hote->evaluation, side, const_cast<EMPILAGE*>(&racine));
   chemin_[0] = racine.cle_position[1];
   int best = -INFINI;
   int n = 0;
@@ -580,7 +579,8 @@ int RechercheForte::cherche_racine(int side, const EMPILAGE& racine, Coup* coups
     const Coup m = coups[i] & 0xFFFF;
     EMPILAGE c = racine;
     recherche::CoupJoue j;
-    const bool legal = side == BLANC ? joue_legal<BLANC>(c, m, j) : joue_legal<NOIR>(c, m, j);
+    const bool legal = side == BLANC ? joue_legal<BLANC>(c, m, j, hote->evaluation)
+                                     : joue_legal<NOIR>(c, m, j, hote->evaluation);
     if (!legal) {
       scores[i] = -INFINI;
       continue;
@@ -589,8 +589,8 @@ int RechercheForte::cherche_racine(int side, const EMPILAGE& racine, Coup* coups
       prepare_enfant<BLANC>(c, m, j, 0);
     else
       prepare_enfant<NOIR>(c, m, j, 0);
-    compte_noeud();
-    coup_courant.store(m, std::memory_order_relaxed);
+    hote->compte_noeud();
+    hote->coup_courant.store(m, std::memory_order_relaxed);
     const bool donne_echec = side == BLANC ? recherche::roi_attaque<BLANC>(c, c.case_piece[16], false)
                                            : recherche::roi_attaque<NOIR>(c, c.case_piece[0], false);
     pile_[1].echec = donne_echec;

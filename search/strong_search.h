@@ -10,6 +10,8 @@
 
 #include "board/types.h"
 
+class Recherche;
+
 namespace forte {
 
 constexpr int PLY_FORT = 64;              // deepest ply of the strong search
@@ -44,6 +46,9 @@ class RechercheForte {
   int cherche_racine(int side, const EMPILAGE& racine, Coup* coups, int* scores, int depth, int alpha,
                      int beta);
 
+  // The search whose node count, node limit, evaluation state and
+  // repetition history this one uses (it works in the program's table).
+  Recherche* hote = nullptr;
   bool abandon = false;
   int selectif = 0;              // deepest ply reached
   unsigned sondages = 0;         // tablebase answers

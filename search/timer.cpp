@@ -9,7 +9,7 @@
 #include <system_error>
 #include <thread>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 
 std::atomic<int> secondes_prevues{0};
 std::atomic<int> secondes_max{0};
@@ -17,7 +17,6 @@ std::atomic<int> alerte_temps{0};
 std::atomic<unsigned> id_chrono{0};
 std::atomic<int> limite_ms_prevue{0};
 std::atomic<int> limite_ms_max{0};
-ETAT_ITERATION etat_iteration{};
 
 namespace {
 

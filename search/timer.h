@@ -5,9 +5,9 @@
 //  - lance_chrono(soft, hard) after the book has answered nothing and before
 //    the pre-sort; when it answers 1, return -32767 without searching;
 //  - after the first search of each iteration's first root move (before any
-//    re-search): etat_iteration.secondes_premier_coup = its whole seconds and
-//    note_premier_coup_ms(its milliseconds);
-//  - arret_iteration(alpha - prev, d, &etat_iteration) after each root move
+//    re-search): its iteration state's secondes_premier_coup = its whole
+//    seconds and note_premier_coup_ms(its milliseconds);
+//  - arret_iteration(alpha - prev, d, &state) after each root move
 //    and at the end of each iteration;
 //  - arrete_chrono() on every return after a successful lance_chrono.
 // Nothing else: the millisecond limits reach lance_chrono on their own.
@@ -36,7 +36,6 @@ struct ETAT_ITERATION {
   int secondes_premier_coup;
   int iteration_complete;
 };
-extern ETAT_ITERATION etat_iteration;
 
 // Starts the timer: 0 on success, 1 when no timer could be created.
 int lance_chrono(int soft, int hard);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "notation/move_text.h"
 #include "search/strong_driver.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
 #include "search/strong_driver.h"

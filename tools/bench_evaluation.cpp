@@ -10,6 +10,7 @@
 #include "board/move_generator.h"
 #include "eval/evaluation.h"
 #include "search/hash_tables.h"
+#include "search/search_flags.h"
 
 namespace {
 
@@ -36,11 +37,11 @@ const char* const finales[] = {
     "7k/8/5K2/8/8/8/8/1N3B2 w - - 0 1",
 };
 
-// One prepared root: what the evaluation reads of the preparation (the root
-// counts and the root side), and the leaves with the side to move there.
+// One prepared root: the evaluation's state for it, and the leaves with the
+// side to move there.
 struct Racine {
   int trait;
-  int comptes[4];
+  EtatEvaluation etat;
   int phase;
   std::vector<EMPILAGE> feuilles;
 };
@@ -54,13 +55,12 @@ std::vector<Racine> racines(const char* const* fens, std::size_t n) {
     EMPILAGE e = *board.empilage;
     board.CopieEmp(&e);
     calcule_cles(&e);
-    prepare_evaluation(&e);
     Racine r;
     r.trait = board.trait;
-    r.comptes[0] = pieces_blanches_racine;
-    r.comptes[1] = pieces_noires_racine;
-    r.comptes[2] = pions_blancs_racine;
-    r.comptes[3] = pions_noirs_racine;
+    r.etat.cache_pions = cache_pions;
+    r.etat.masque_pions = masque_pions;
+    prepare_evaluation(r.etat, &e);
+    r.etat.nulle = nulle_pour_blancs(r.trait, score_nulle);
     r.phase = e.phase_jeu;
     for (const Coup* p = board.liste_coups; *p != 0; ++p) {
       if (*p & COUP_ILLEGAL) continue;
@@ -88,16 +88,11 @@ void evaluations(benchmark::State& state, const char* const* fens, std::size_t n
   int somme = 0;
   for (auto _ : state) {
     for (Racine& r : v) {
-      pieces_blanches_racine = r.comptes[0];
-      pieces_noires_racine = r.comptes[1];
-      pions_blancs_racine = r.comptes[2];
-      pions_noirs_racine = r.comptes[3];
-      trait_racine = r.trait;
       const int side = r.trait ^ 1;
       for (EMPILAGE& f : r.feuilles) {
         if (froid) oublie(f);
         f.phase_jeu = r.phase;  // as the leaf inherits it from its parent
-        somme += evalue_position(side, &f);
+        somme += evalue_position(r.etat, side, &f);
       }
     }
     benchmark::DoNotOptimize(somme);

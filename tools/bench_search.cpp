@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "search/hash_tables.h"
 #include "tools/fixed_search.h"
 

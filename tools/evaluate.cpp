@@ -6,6 +6,7 @@
 #include "board/echiquier.h"
 #include "eval/evaluation.h"
 #include "search/hash_tables.h"
+#include "search/search.h"
 
 namespace {
 
@@ -37,11 +38,11 @@ int main(int argc, char** argv) {
   EMPILAGE e = *board.empilage;
   board.CopieEmp(&e);
   calcule_cles(&e);
-  prepare_evaluation(&e);
-  trait_racine = board.trait;
+  static Recherche recherche;
+  recherche.prepare_racine(board.trait, &e);
 
   TraceEvaluation t;
-  const int score = evalue_position_trace(board.trait, &e, &t);
+  const int score = evalue_position_trace(recherche.evaluation, board.trait, &e, &t);
 
   std::printf("side to move: %s\n", board.trait == BLANC ? "white" : "black");
   std::printf("phase: %d\n", t.phase);

@@ -5,7 +5,7 @@
 #define TAVORIX_TOOLS_FIXED_SEARCH_H
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "search/hash_tables.h"
 
 // false for a refused FEN. depth is a reported depth (iteration - 2).

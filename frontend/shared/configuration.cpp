@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/data_files.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/numbers.h"

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/platform.h"
 
 Coup coup_recherche = 0;

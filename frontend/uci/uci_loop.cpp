@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/configuration.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/input_lines.h"
@@ -14,7 +14,7 @@
 #include "frontend/uci/uci_words.h"
 #include "search/driver.h"
 #include "search/hash_tables.h"
-#include "search/node_search.h"
+#include "search/search.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ struct Reglages {
   int affiche = affiche_reflexion.load();
   int anticipe = mode_anticipation.load();
   int conserve = echiquier.conserve_table;
-  std::uint32_t noeuds = limite_noeuds;
+  std::uint32_t noeuds = recherche_principale().limite_noeuds;
 
   void remet() const {
     corps_recherche = corps;
@@ -59,7 +59,7 @@ struct Reglages {
     affiche_reflexion.store(affiche);
     mode_anticipation.store(anticipe);
     echiquier.conserve_table = conserve;
-    limite_noeuds = noeuds;
+    recherche_principale().limite_noeuds = noeuds;
   }
 };
 

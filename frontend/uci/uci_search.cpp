@@ -11,7 +11,7 @@
 
 #include "board/move_generator.h"
 #include "board/pseudo_random.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/numbers.h"
@@ -21,8 +21,7 @@
 #include "frontend/uci/uci_words.h"
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
-#include "search/node_search.h"
-#include "search/shared_state.h"
+#include "search/search.h"
 #include "search/timer.h"
 
 CorpsRecherche corps_uci = thread_uci;
@@ -48,7 +47,7 @@ struct RechercheUci {
   bool livre = true;
   std::vector<Coup> coups_cherches;
 };
-RechercheUci recherche;
+RechercheUci recherche_uci;
 
 // The loop's own record of the running "go" (loop thread only).
 ParametresGo go_courant;
@@ -79,7 +78,7 @@ bool dans(const std::vector<Coup>& coups, Coup c) {
 // first move it may play (the search was stopped before it had a best move
 // of the moves asked for).
 Coup coup_retenu(Coup trouve) {
-  const std::vector<Coup>& permis = recherche.coups_cherches;
+  const std::vector<Coup>& permis = recherche_uci.coups_cherches;
   Coup premier = 0;
   for (const Coup* c = echiquier.liste_coups; *c != 0; ++c) {
     if ((*c & COUP_ILLEGAL) || (!permis.empty() && !dans(permis, *c))) continue;
@@ -183,7 +182,7 @@ void commande_go(const std::string& args) {
   // seeing it waits for that instead of being refused.
   bool dit;
   {
-    std::lock_guard<std::mutex> verrou(section_variante);
+    std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
     dit = bestmove_dit.load() != 0;
   }
   if (dit && recherche_active.load() != 0) arrete_recherche();
@@ -210,7 +209,7 @@ void commande_go(const std::string& args) {
   // A search that went on from the last one would start at its depth, past
   // the one asked for, and spend its nodes there.
   if (p.profondeur > 0 || p.mat > 0 || p.noeuds > 0) echiquier.coup_attendu = 0;
-  limite_noeuds = p.noeuds > 0 ? std::uint32_t(borne(p.noeuds, 1, limite_noeuds_session)) : limite_noeuds_session;
+  recherche_principale().limite_noeuds = p.noeuds > 0 ? std::uint32_t(borne(p.noeuds, 1, limite_noeuds_session)) : limite_noeuds_session;
 
   if (p.anticipe) {
     // Its limits come with "ponderhit".
@@ -229,8 +228,8 @@ void commande_go(const std::string& args) {
   }
 
   // The book answers the moves of a game, not an analysis or a mate search.
-  recherche.livre = options_uci.livre && !p.infini && p.mat == 0 && p.coups_cherches.empty();
-  recherche.coups_cherches = p.coups_cherches;
+  recherche_uci.livre = options_uci.livre && !p.infini && p.mat == 0 && p.coups_cherches.empty();
+  recherche_uci.coups_cherches = p.coups_cherches;
   anticipation = p.anticipe;
   attente_feu.store(p.infini || p.anticipe ? 1 : 0);
   stop_recherche.store(0);
@@ -266,7 +265,7 @@ void debut_session_uci() {
   anticipation = false;
   attente_feu.store(0);
   annonce.store(0);
-  limite_noeuds_session = limite_noeuds;
+  limite_noeuds_session = recherche_principale().limite_noeuds;
 }
 
 Coup coup_annonce_uci() { return annonce.load(); }
@@ -274,35 +273,35 @@ Coup coup_annonce_uci() { return annonce.load(); }
 void thread_uci(Coup* resultat) {
   graine_horloge();
   const int essais = essais_livre.load();
-  if (!recherche.livre) essais_livre.store(0);
+  if (!recherche_uci.livre) essais_livre.store(0);
   // "searchmoves": the other moves are marked as the illegal ones are, on
   // the board's list for the time of the search.
   Coup liste[TAILLE_LISTE_COUPS];
-  const bool restreinte = !recherche.coups_cherches.empty();
+  const bool restreinte = !recherche_uci.coups_cherches.empty();
   if (restreinte) {
-    std::lock_guard<std::mutex> verrou(section_variante);
+    std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
     std::memcpy(liste, echiquier.liste_coups, sizeof liste);
     for (Coup* c = echiquier.liste_coups; *c != 0; ++c)
-      if (!dans(recherche.coups_cherches, *c)) *c |= COUP_ILLEGAL;
+      if (!dans(recherche_uci.coups_cherches, *c)) *c |= COUP_ILLEGAL;
   }
   const auto debut = std::chrono::steady_clock::now();
   const Coup trouve = Coup(echiquier.Analyse());
   *resultat = trouve;
   // The totals of the search, the part of an iteration after its last line
   // included (a book move searched nothing).
-  const unsigned n = noeuds.load();
+  const unsigned n = recherche_principale().noeuds.load();
   if (n > 0) {
     const auto duree = std::chrono::steady_clock::now() - debut;
     const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(duree).count());
     repond("info nodes %u nps %llu time %ld hashfull %d tbhits %u\n", n, 1000ULL * n / std::max(ms, 1L), ms,
-           remplissage_table(), sondages_tables);
+           remplissage_table(), recherche_principale().sondages_tables);
   }
   if (restreinte) {
-    std::lock_guard<std::mutex> verrou(section_variante);
+    std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
     std::memcpy(echiquier.liste_coups, liste, sizeof liste);
   }
-  if (!recherche.livre) essais_livre.store(essais);
-  limite_noeuds = limite_noeuds_session;
+  if (!recherche_uci.livre) essais_livre.store(essais);
+  recherche_principale().limite_noeuds = limite_noeuds_session;
 
   const Coup coup = coup_retenu(trouve);
   const Coup suivant = coup == (trouve & 0xFFFF) ? reponse_legale(coup, echiquier.coup_attendu) : 0;
@@ -311,7 +310,7 @@ void thread_uci(Coup* resultat) {
   char texte[TAILLE_TEXTE_COUP], texte_suivant[TAILLE_TEXTE_COUP];
   coup_pur(coup, texte);
   // The loop reads bestmove_dit under the same lock (see commande_go).
-  std::lock_guard<std::mutex> verrou(section_variante);
+  std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
   if (suivant != 0) {
     coup_pur(suivant, texte_suivant);
     repond("bestmove %s ponder %s\n", texte, texte_suivant);
@@ -347,7 +346,7 @@ std::string texte_info(const LigneReflexion& l) {
                 profondeur, std::max(l.profondeur_selective, profondeur), texte_score(l.score).c_str(), l.noeuds,
                 nps, ms, remplissage_table(), l.sondages_tables);
   std::string texte = tete;
-  std::lock_guard<std::mutex> verrou(section_variante);
+  std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
   if (l.variante != nullptr && l.variante[0] != 0) {
     texte += " pv";
     char coup[TAILLE_TEXTE_COUP];

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/numbers.h"
@@ -18,7 +18,7 @@
 #include "notation/move_text.h"
 #include "notation/position_file.h"
 #include "search/hash_tables.h"
-#include "search/shared_state.h"
+#include "search/search.h"
 
 std::FILE* flux_entree = stdin;
 
@@ -166,7 +166,7 @@ Suite sur_print(char*, const char*) {
   char texte[TAILLE_IMPRESSION];
   {
     // The search thread plays its move under this lock.
-    std::lock_guard<std::mutex> verrou(section_variante);
+    std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
     texte_echiquier(echiquier, texte);
   }
   repond("%s", texte);
@@ -297,7 +297,7 @@ void lance_recherche() {
   // "GO" sent on seeing the move waits for it instead of being dropped.
   bool annonce;
   {
-    std::lock_guard<std::mutex> verrou(section_variante);
+    std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
     annonce = coup_annonce.load() != 0;
   }
   if (annonce && recherche_active.load() != 0) arrete_recherche();

@@ -9,7 +9,7 @@
 
 #include <strings.h>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/configuration.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
@@ -20,7 +20,7 @@
 #include "frontend/xboard/session.h"
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
-#include "search/shared_state.h"
+#include "search/search.h"
 #include "search/timer.h"
 #include "tablebase/tablebase.h"
 
@@ -253,17 +253,18 @@ void sur_point() {
   const int total = coups_analyse.load();
   // Without a legal move nothing is searched: the counters are another
   // search's.
-  const unsigned n = total == 0 ? 0 : noeuds.load(std::memory_order_relaxed);
-  const int d = total == 0 ? 0 : profondeur_courante.load(std::memory_order_relaxed) - 2;
-  const Coup courant = total == 0 ? 0 : coup_courant.load(std::memory_order_relaxed) & 0xFFFF;
+  const Recherche& r = recherche_principale();
+  const unsigned n = total == 0 ? 0 : r.noeuds.load(std::memory_order_relaxed);
+  const int d = total == 0 ? 0 : r.profondeur_courante.load(std::memory_order_relaxed) - 2;
+  const Coup courant = total == 0 ? 0 : r.coup_courant.load(std::memory_order_relaxed) & 0xFFFF;
   int restants = total;
   {
     // The root list the search works on is its own; the copy published with
     // the line keeps the order of the iteration.
-    std::lock_guard<std::mutex> verrou(section_variante);
-    if (racine_publiee.valide && courant != 0) {
+    std::lock_guard<std::mutex> verrou(r.section_variante);
+    if (r.racine_publiee.valide && courant != 0) {
       int apres = -1, legaux = 0;
-      for (const Coup* c = racine_publiee.liste; *c != 0; ++c) {
+      for (const Coup* c = r.racine_publiee.liste; *c != 0; ++c) {
         if (*c & COUP_ILLEGAL) continue;
         ++legaux;
         if (apres >= 0) ++apres;

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "board/pseudo_random.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/platform.h"
@@ -16,7 +16,7 @@
 #include "frontend/xboard/session.h"
 #include "notation/move_text.h"
 #include "search/driver.h"
-#include "search/shared_state.h"
+#include "search/search.h"
 #include "search/timer.h"
 
 namespace {
@@ -37,10 +37,10 @@ void texte_ligne_pure(const LigneReflexion& l, char* out) {
   const long centisecondes = l.millisecondes < 0 ? 0 : l.millisecondes / 10;
   int n = std::snprintf(out, 64, "%d %3d %5lu %7u ", l.profondeur, l.score / 4, static_cast<unsigned long>(centisecondes),
                         l.noeuds);
-  std::lock_guard<std::mutex> verrou(section_variante);
+  std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
   char coup[TAILLE_TEXTE_COUP];
-  for (int i = 0; i < TAILLE_VARIANTE - 1 && variante_publiee[i] != 0; ++i) {
-    coup_pur(variante_publiee[i], coup);
+  for (int i = 0; i < TAILLE_VARIANTE - 1 && l.variante[i] != 0; ++i) {
+    coup_pur(l.variante[i], coup);
     n += std::snprintf(out + n, std::size_t(TAILLE_LIGNE_REFLEXION - n), "%s ", coup);
   }
 }
@@ -106,13 +106,13 @@ void thread_recherche(Coup* p) {
     return;
   }
   const unsigned long resultat = echiquier.Analyse();
-  const bool livre = reponse_du_livre.load() != 0;
+  const bool livre = recherche_principale().reponse_du_livre.load() != 0;
   *p = Coup(resultat);
   int code;
   {
     // Readers of the board on other threads (the board print, the variation
     // text) hold the same lock.
-    std::lock_guard<std::mutex> verrou(section_variante);
+    std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
     code = echiquier.Joue(Coup(resultat));
   }
   char texte[8];
@@ -137,7 +137,7 @@ void thread_recherche(Coup* p) {
   {
     // The loop reads coup_annonce under the same lock: once the interface
     // has seen the move, the loop knows the search is over.
-    std::lock_guard<std::mutex> verrou(section_variante);
+    std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
     if (code != CODE_ABANDON) repond("move %s\n", texte);
     if (code != JOUE_FAIT) affiche_message(code, texte);
     coup_annonce.store(1);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "board/consistency.h"
 #include "search/hash_tables.h"
+#include "search/search.h"
 #include "support/board_fixtures.h"
 
 namespace {
@@ -256,13 +258,14 @@ TEST(BoardRepetition, EachBoardKeepsItsOwnHistoryFromConstruction) {
   EXPECT_EQ(a.Joue(tour[3]), 4);
 
   // The search starts from the history of the board it searches.
-  ASSERT_GE(a.AlloueHashTable(13), 0);
+  auto recherche = std::make_unique<Recherche>();
+  std::memset(recherche->repetitions, 0x77, sizeof recherche->repetitions);
   CEchiquier d;
   d.Coup1();
   d.Joue(mv("e2", "e4"));
-  a.copie_repetitions();
-  EXPECT_EQ(std::memcmp(repetitions_recherche, a.positions_partie, TAILLE_REPETITIONS * sizeof(S_ENTREE_REPET)), 0);
-  EXPECT_NE(std::memcmp(repetitions_recherche, d.positions_partie, TAILLE_REPETITIONS * sizeof(S_ENTREE_REPET)), 0);
+  recherche->copie_repetitions(a);
+  EXPECT_EQ(std::memcmp(recherche->repetitions, a.positions_partie, TAILLE_REPETITIONS * sizeof(S_ENTREE_REPET)), 0);
+  EXPECT_NE(std::memcmp(recherche->repetitions, d.positions_partie, TAILLE_REPETITIONS * sizeof(S_ENTREE_REPET)), 0);
 }
 
 TEST_F(Board, FiftyMoveRule) {

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
 #include "eval/evaluation.h"
 #include "search/hash_tables.h"
 
@@ -22,6 +21,26 @@ inline CEchiquier& plateau() {
     return e;
   }();
   return *echiquier;
+}
+
+// The evaluation's state of these tests, as a search keeps it: prepared by
+// record_racine, its draw score following the root side and the engine's
+// draw score the tests set, its pawn cache the runner's.
+struct RacineTest {
+  EtatEvaluation etat;
+  int trait_racine = BLANC;
+  int score_nulle = 0;
+};
+inline RacineTest& racine() {
+  static RacineTest r;
+  return r;
+}
+inline const EtatEvaluation& etat() {
+  RacineTest& r = racine();
+  r.etat.nulle = nulle_pour_blancs(r.trait_racine, r.score_nulle);
+  r.etat.cache_pions = cache_pions;
+  r.etat.masque_pions = masque_pions;
+  return r.etat;
 }
 
 // Square from its name, "e4" -> 28.
@@ -45,8 +64,9 @@ inline EMPILAGE record_brut(const char* fen, int* side = nullptr) {
 inline EMPILAGE record_racine(const char* fen, int* side = nullptr) {
   int s = 0;
   EMPILAGE e = record_brut(fen, &s);
-  trait_racine = s;
-  prepare_evaluation(&e);
+  racine().trait_racine = s;
+  etat();
+  prepare_evaluation(racine().etat, &e);
   if (side) *side = s;
   return e;
 }
@@ -83,14 +103,14 @@ inline EMPILAGE miroir(const EMPILAGE& a) {
   return b;
 }
 
-// The evaluation's inputs that live in globals, saved and restored around a
-// test that changes them.
-struct GardeGlobales {
-  int trait = trait_racine;
-  int nulle = score_nulle;
-  ~GardeGlobales() {
-    trait_racine = trait;
-    score_nulle = nulle;
+// The root side and the draw score, saved and restored around a test that
+// changes them.
+struct GardeNulle {
+  int trait = racine().trait_racine;
+  int nulle = racine().score_nulle;
+  ~GardeNulle() {
+    racine().trait_racine = trait;
+    racine().score_nulle = nulle;
   }
 };
 

@@ -38,8 +38,8 @@ TEST(EvaluateTool, PrintsTheTermsAndEndsWithTheScore) {
 }
 
 TEST(EvaluateTool, ScoreIsTheEvaluationForTheSideToMove) {
-  test_eval::GardeGlobales garde;
-  score_nulle = 0;
+  test_eval::GardeNulle garde;
+  test_eval::racine().score_nulle = 0;
   struct Cas {
     const char* fen;
     const char* derniere;
@@ -59,7 +59,7 @@ TEST(EvaluateTool, ScoreIsTheEvaluationForTheSideToMove) {
     int side = 0;
     EMPILAGE e = test_eval::record_racine(c.fen, &side);
     efface_cache_pions();
-    const int v = evalue_position(side, &e);
+    const int v = evalue_position(test_eval::etat(), side, &e);
     char attendu[64];
     std::snprintf(attendu, sizeof attendu, "score: %d (%+.2f)\n", v, v / 400.0);
     EXPECT_EQ(derniere_ligne(s.texte), attendu) << c.fen;

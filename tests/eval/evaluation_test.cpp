@@ -5,7 +5,7 @@
 
 namespace {
 
-using test_eval::GardeGlobales;
+using test_eval::GardeNulle;
 using test_eval::record_racine;
 using test_eval::sq;
 
@@ -14,7 +14,7 @@ constexpr const char* INITIALE = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w 
 TraceEvaluation trace_de(EMPILAGE& e, int side) {
   TraceEvaluation t;
   efface_cache_pions();
-  const int r = evalue_position_trace(side, &e, &t);
+  const int r = evalue_position_trace(test_eval::etat(), side, &e, &t);
   EXPECT_EQ(r, t.resultat);
   return t;
 }
@@ -61,7 +61,7 @@ TEST(Evaluation, InitialPositionCancelsOut) {
     EXPECT_EQ(t.A, 0);
     EXPECT_EQ(t.M, 0);
     EXPECT_EQ(t.resultat, 0);
-    EXPECT_EQ(evalue_position(side, &e), 0);
+    EXPECT_EQ(evalue_position(test_eval::etat(), side, &e), 0);
   }
 }
 
@@ -179,7 +179,7 @@ TEST(Evaluation, KingRaceMeasuresToThePawnNotToAPromotedPiece) {
 }
 
 TEST(Evaluation, DrawLimitsAndBareKings) {
-  GardeGlobales garde;
+  GardeNulle garde;
   struct Cas {
     const char* fen;
     int nulle, trait, side, resultat;
@@ -202,16 +202,16 @@ TEST(Evaluation, DrawLimitsAndBareKings) {
       {"k7/8/K7/8/8/8/8/7R w - - 0 1", 0, 0, 1, -2196},
   };
   for (const Cas& c : cas) {
-    score_nulle = c.nulle;
+    test_eval::racine().score_nulle = c.nulle;
     int side = 0;
     EMPILAGE e = record_racine(c.fen, &side);
-    trait_racine = c.trait;
+    test_eval::racine().trait_racine = c.trait;
     efface_cache_pions();
-    EXPECT_EQ(evalue_position(c.side, &e), c.resultat) << c.fen << " nulle " << c.nulle;
+    EXPECT_EQ(evalue_position(test_eval::etat(), c.side, &e), c.resultat) << c.fen << " nulle " << c.nulle;
   }
   // The lone bishop really was ahead before the limit.
-  score_nulle = 0;
-  trait_racine = 0;
+  test_eval::racine().score_nulle = 0;
+  test_eval::racine().trait_racine = 0;
   EMPILAGE e = record_racine("4k3/4p3/8/8/8/8/8/4KB2 w - - 0 1");
   const TraceEvaluation t = trace_de(e, 0);
   EXPECT_GT(t.avant_limites, 0);
@@ -228,9 +228,9 @@ TEST(Evaluation, OtherSideIsTheNegationWhileBothSidesHavePieces) {
   for (const char* fen : fens) {
     EMPILAGE e = record_racine(fen);
     efface_cache_pions();
-    const int blanc = evalue_position(0, &e);
+    const int blanc = evalue_position(test_eval::etat(), 0, &e);
     efface_cache_pions();
-    EXPECT_EQ(evalue_position(1, &e), -blanc) << fen;
+    EXPECT_EQ(evalue_position(test_eval::etat(), 1, &e), -blanc) << fen;
   }
 }
 
@@ -239,7 +239,7 @@ TEST(Evaluation, WritesOnlyThePhase) {
   EMPILAGE avant = e;
   e.phase_jeu = 0;
   avant.phase_jeu = calcule_phase(&avant);
-  evalue_position(0, &e);
+  evalue_position(test_eval::etat(), 0, &e);
   EXPECT_EQ(std::memcmp(&e, &avant, sizeof e), 0);
 }
 

@@ -5,13 +5,13 @@
 
 namespace {
 
-using test_eval::GardeGlobales;
+using test_eval::GardeNulle;
 using test_eval::record_racine;
 
 TEST(Mobility, InitialPositionShutsInQueenAndBishops) {
   EMPILAGE e = record_racine("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   TraceEvaluation t;
-  evalue_position_trace(0, &e, &t);
+  evalue_position_trace(test_eval::etat(), 0, &e, &t);
   // Two free squares per knight, minus 12 for the queen and each bishop;
   // the rooks are exempt. Times 4.
   EXPECT_EQ(t.mobilite_couleur[BLANC], 4 * (4 - 3 * 12));
@@ -44,8 +44,8 @@ TEST(Mobility, FreeSquaresEnemyMenAndShutInPieces) {
 }
 
 TEST(PawnlessEndings, StrongerSideDrivesTheKing) {
-  GardeGlobales garde;
-  score_nulle = 0;
+  GardeNulle garde;
+  test_eval::racine().score_nulle = 0;
   struct Cas {
     const char* fen;
     int materiel;
@@ -70,7 +70,7 @@ TEST(PawnlessEndings, StrongerSideDrivesTheKing) {
     EMPILAGE e = record_racine(c.fen);
     ASSERT_EQ(e.phase_jeu, 5) << c.fen;
     ASSERT_EQ(e.materiel, c.materiel) << c.fen;
-    EXPECT_EQ(evalue_sans_pions(&e), c.materiel - c.moins) << c.fen;
+    EXPECT_EQ(evalue_sans_pions(test_eval::etat(), &e), c.materiel - c.moins) << c.fen;
   }
   // Black stronger: the same measures added. The c8 bishop slot is Black's
   // light-squared one (corners h1 and a8), the f8 slot the dark one.
@@ -87,12 +87,12 @@ TEST(PawnlessEndings, StrongerSideDrivesTheKing) {
     EMPILAGE e = record_racine(c.fen);
     ASSERT_EQ(e.phase_jeu, 5) << c.fen;
     ASSERT_EQ(e.materiel, c.materiel) << c.fen;
-    EXPECT_EQ(evalue_sans_pions(&e), c.materiel + c.plus) << c.fen;
+    EXPECT_EQ(evalue_sans_pions(test_eval::etat(), &e), c.materiel + c.plus) << c.fen;
   }
 }
 
 TEST(PawnlessEndings, NoMatingMaterialOrLevelMaterial) {
-  GardeGlobales garde;
+  GardeNulle garde;
   const char* nulles[] = {
       "8/8/4k3/8/8/4K3/8/8 w - - 0 1",     // bare kings
       "8/8/4k3/8/8/4K3/8/6N1 w - - 0 1",   // a knight
@@ -101,22 +101,22 @@ TEST(PawnlessEndings, NoMatingMaterialOrLevelMaterial) {
       "8/8/4k3/8/8/4K3/8/5NN1 w - - 0 1",  // two knights
   };
   for (const int trait : {0, 1}) {
-    score_nulle = 200;
+    test_eval::racine().score_nulle = 200;
     for (const char* fen : nulles) {
-      EMPILAGE e = test_eval::record_brut(fen);  // the set-up resets trait_racine
-      trait_racine = trait;
-      prepare_evaluation(&e);
-      EXPECT_EQ(evalue_sans_pions(&e), trait == 0 ? 200 : -200) << fen;
+      EMPILAGE e = test_eval::record_brut(fen);
+      test_eval::racine().trait_racine = trait;
+      prepare_evaluation(test_eval::racine().etat, &e);
+      EXPECT_EQ(evalue_sans_pions(test_eval::etat(), &e), trait == 0 ? 200 : -200) << fen;
     }
   }
   // Rook against rook, and a bishop against a knight (not the same value):
   // level material scores 0, the minor pieces their difference.
-  score_nulle = 200;
-  trait_racine = 0;
+  test_eval::racine().score_nulle = 200;
+  test_eval::racine().trait_racine = 0;
   EMPILAGE r = record_racine("8/8/4k3/8/8/4K3/8/R6r w - - 0 1");
-  EXPECT_EQ(evalue_sans_pions(&r), 0);
+  EXPECT_EQ(evalue_sans_pions(test_eval::etat(), &r), 0);
   EMPILAGE m = record_racine("8/8/4k1n1/8/8/4K3/8/5B2 w - - 0 1");
-  EXPECT_EQ(evalue_sans_pions(&m), 40);
+  EXPECT_EQ(evalue_sans_pions(test_eval::etat(), &m), 40);
 }
 
 }  // namespace

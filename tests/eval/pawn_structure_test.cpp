@@ -12,7 +12,7 @@ using test_eval::sq;
 TraceEvaluation pions_de(EMPILAGE& e, int side) {
   efface_cache_pions();
   TraceEvaluation t;
-  evalue_position_trace(side, &e, &t);
+  evalue_position_trace(test_eval::etat(), side, &e, &t);
   EXPECT_EQ(t.pions_calcules, 1);
   return t;
 }
@@ -55,7 +55,7 @@ TEST(PawnStructure, Faults) {
 TEST(PawnStructure, NoPawnsScoresZeroAndIsStillCached) {
   EMPILAGE e = record_racine("4k3/8/8/8/8/8/8/R3K2r w - - 0 1");
   efface_cache_pions();
-  EXPECT_EQ(evalue_pions(&e, 0), 0);
+  EXPECT_EQ(evalue_pions(test_eval::etat(), &e, 0), 0);
   const Entree en = lit(e, 0);
   EXPECT_EQ(en.cle, e.cle_pions[1]);
   EXPECT_EQ(en.comptes, 1u * 16 + 1);
@@ -106,7 +106,7 @@ TEST(KingAndPawn, RunsHomeAtOnceAndIsNotCached) {
   EMPILAGE e = record_racine("8/8/8/4P3/8/4k3/8/4K3 w - - 0 1");
   ASSERT_EQ(e.phase_jeu, 4);
   efface_cache_pions();
-  EXPECT_EQ(evalue_pions(&e, 0), 3064);
+  EXPECT_EQ(evalue_pions(test_eval::etat(), &e, 0), 3064);
   EXPECT_EQ(lit(e, 0).cle, 0u);
   EXPECT_EQ(lit(e, 0).comptes, 0u);
   // A Black pawn on d4, the White king on h1 four files away: with Black to
@@ -114,9 +114,9 @@ TEST(KingAndPawn, RunsHomeAtOnceAndIsNotCached) {
   // time and the score is computed and cached as usual.
   EMPILAGE n = record_racine("8/8/8/8/3p4/8/8/k6K b - - 0 1");
   efface_cache_pions();
-  EXPECT_EQ(evalue_pions(&n, 1), 266 * 3 - 3862);
+  EXPECT_EQ(evalue_pions(test_eval::etat(), &n, 1), 266 * 3 - 3862);
   EXPECT_EQ(lit(n, 1).cle, 0u);
-  const int rattrape = evalue_pions(&n, 0);
+  const int rattrape = evalue_pions(test_eval::etat(), &n, 0);
   EXPECT_GT(rattrape, -1000);
   EXPECT_EQ(lit(n, 0).cle, n.cle_pions[1]);
   EXPECT_EQ(lit(n, 0).score, rattrape);
@@ -154,17 +154,17 @@ TEST_P(PawnCache, HitReturnsWhatTheMissComputed) {
   for (int side = 0; side < 2; ++side) {
     EMPILAGE e = record_racine(GetParam());
     efface_cache_pions();
-    const int calcule = evalue_pions(&e, side);
+    const int calcule = evalue_pions(test_eval::etat(), &e, side);
     const Entree en = lit(e, side);
     ASSERT_EQ(en.cle, e.cle_pions[1]);
     EXPECT_EQ(en.score, calcule);
     EXPECT_EQ(en.comptes, unsigned(e.nb_pieces_noires * 16 + e.nb_pieces_blanches));
     EXPECT_EQ(en.rois, unsigned(e.case_piece[0] | (e.case_piece[16] << 8)));
-    EXPECT_EQ(evalue_pions(&e, side), calcule) << side;
+    EXPECT_EQ(evalue_pions(test_eval::etat(), &e, side), calcule) << side;
     // A planted score proves the second call read the entry.
     S_ENTREE_PIONS& w = entree(e, side);
     w.score = std::int16_t(calcule + 7);
-    EXPECT_EQ(evalue_pions(&e, side), calcule + 7) << side;
+    EXPECT_EQ(evalue_pions(test_eval::etat(), &e, side), calcule + 7) << side;
   }
 }
 
@@ -178,17 +178,17 @@ INSTANTIATE_TEST_SUITE_P(Positions, PawnCache,
 TEST(PawnCache, PartnerEntryServesTheOtherSideWhileBothHavePieces) {
   EMPILAGE e = record_racine("8/5pk1/6p1/8/3R4/6P1/5PK1/3r4 w - - 0 1");
   efface_cache_pions();
-  const int blanc = evalue_pions(&e, 0);
+  const int blanc = evalue_pions(test_eval::etat(), &e, 0);
   entree(e, 0).score = std::int16_t(blanc + 3);
-  EXPECT_EQ(evalue_pions(&e, 1), blanc + 3);
+  EXPECT_EQ(evalue_pions(test_eval::etat(), &e, 1), blanc + 3);
   EXPECT_EQ(lit(e, 1).cle, 0u);  // nothing was computed for Black to move
 
   // Without Black pieces the side to move matters: no partner.
   EMPILAGE f = record_racine("8/5pk1/6p1/8/3R4/6P1/5PK1/8 w - - 0 1");
   efface_cache_pions();
-  const int b = evalue_pions(&f, 0);
+  const int b = evalue_pions(test_eval::etat(), &f, 0);
   entree(f, 0).score = std::int16_t(b + 3);
-  EXPECT_EQ(evalue_pions(&f, 1), b);
+  EXPECT_EQ(evalue_pions(test_eval::etat(), &f, 1), b);
   EXPECT_EQ(lit(f, 1).cle, f.cle_pions[1]);
 }
 
@@ -198,22 +198,22 @@ TEST(PawnCache, KingsMatterOnlyWhenASideHasNoPieces) {
   EMPILAGE a = record_racine("7k/8/8/3P4/8/3K4/8/R6r w - - 0 1");
   EMPILAGE b = record_racine("7k/8/8/3P4/8/8/8/R2K3r w - - 0 1");
   efface_cache_pions();
-  const int frais_b = evalue_pions(&b, 0);
+  const int frais_b = evalue_pions(test_eval::etat(), &b, 0);
   efface_cache_pions();
-  const int frais_a = evalue_pions(&a, 0);
+  const int frais_a = evalue_pions(test_eval::etat(), &a, 0);
   ASSERT_NE(frais_a, frais_b);
-  EXPECT_EQ(evalue_pions(&b, 0), frais_a);
+  EXPECT_EQ(evalue_pions(test_eval::etat(), &b, 0), frais_a);
 
   // No Black pieces: another king placement is a miss.
   EMPILAGE c = record_racine("7k/8/8/3P4/8/3K4/8/R7 w - - 0 1");
   EMPILAGE d = record_racine("7k/8/8/3P4/8/8/8/R2K4 w - - 0 1");
   efface_cache_pions();
-  const int frais_d = evalue_pions(&d, 0);
+  const int frais_d = evalue_pions(test_eval::etat(), &d, 0);
   efface_cache_pions();
-  const int frais_c = evalue_pions(&c, 0);
+  const int frais_c = evalue_pions(test_eval::etat(), &c, 0);
   ASSERT_NE(frais_c, frais_d);
-  EXPECT_EQ(evalue_pions(&d, 0), frais_d);
-  EXPECT_EQ(evalue_pions(&c, 0), frais_c);  // d took c's entry; c computes again
+  EXPECT_EQ(evalue_pions(test_eval::etat(), &d, 0), frais_d);
+  EXPECT_EQ(evalue_pions(test_eval::etat(), &c, 0), frais_c);  // d took c's entry; c computes again
 }
 
 TEST(PawnCache, ScoreOutsideSixteenBitsComesBackTruncated) {
@@ -229,9 +229,9 @@ TEST(PawnCache, ScoreOutsideSixteenBitsComesBackTruncated) {
   calcule_cles(&e);
   e.phase_jeu = 4;
   efface_cache_pions();
-  const int complet = evalue_pions(&e, 0);
+  const int complet = evalue_pions(test_eval::etat(), &e, 0);
   ASSERT_GT(complet, 32767);
-  EXPECT_EQ(evalue_pions(&e, 0), int(std::int16_t(complet)));
+  EXPECT_EQ(evalue_pions(test_eval::etat(), &e, 0), int(std::int16_t(complet)));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-using test_eval::GardeGlobales;
+using test_eval::GardeNulle;
 using test_eval::miroir;
 using test_eval::plateau;
 using test_eval::record_brut;
@@ -76,8 +76,8 @@ struct Famille {
 // Prepares the root for a search by `trait` and plays every move of `coups`
 // on a copy of it.
 void prepare(Famille& f, const std::vector<Coup>& coups) {
-  trait_racine = f.trait;
-  prepare_evaluation(&f.racine);
+  test_eval::racine().trait_racine = f.trait;
+  prepare_evaluation(test_eval::racine().etat, &f.racine);
   f.enfants.clear();
   for (Coup c : coups) {
     EMPILAGE e = f.racine;
@@ -101,12 +101,12 @@ Coup coup_miroir(Coup c) { return fait_coup(origine(c) ^ 56, destination(c) ^ 56
 
 int evalue_a_froid(int side, EMPILAGE e) {
   efface_cache_pions();  // each score computed afresh: no cache history
-  return evalue_position(side, &e);
+  return evalue_position(test_eval::etat(), side, &e);
 }
 
 TEST(Symmetry, MirrorScoresTheSameForTheOtherSideToMove) {
-  GardeGlobales garde;
-  score_nulle = 40;  // a draw limit that changes sign with the root side
+  GardeNulle garde;
+  test_eval::racine().score_nulle = 40;  // a draw limit that changes sign with the root side
   int comptes = 0;
   for (const char* fen : positions) {
     Famille a;
@@ -154,10 +154,10 @@ TEST(Symmetry, MirrorOfTheMirrorIsTheRecord) {
 }
 
 TEST(Symmetry, EveryResultIsAMultipleOfThree) {
-  GardeGlobales garde;
+  GardeNulle garde;
   int comptes = 0;
   for (const int nulle : {0, 1, -2, 200}) {
-    score_nulle = nulle;
+    test_eval::racine().score_nulle = nulle;
     for (const char* fen : positions) {
       Famille a;
       const std::vector<Coup> coups = coups_legaux(fen, &a.racine, &a.trait);
@@ -165,9 +165,9 @@ TEST(Symmetry, EveryResultIsAMultipleOfThree) {
       efface_cache_pions();  // here the cache is shared as in a search
       for (int side = 0; side < 2; ++side) {
         EMPILAGE r = a.racine;
-        EXPECT_EQ(evalue_position(side, &r) % 3, 0) << fen << " nulle " << nulle;
+        EXPECT_EQ(evalue_position(test_eval::etat(), side, &r) % 3, 0) << fen << " nulle " << nulle;
         for (EMPILAGE e : a.enfants) {
-          EXPECT_EQ(evalue_position(side, &e) % 3, 0) << fen << " nulle " << nulle;
+          EXPECT_EQ(evalue_position(test_eval::etat(), side, &e) % 3, 0) << fen << " nulle " << nulle;
           ++comptes;
         }
       }

@@ -11,24 +11,26 @@
 #include "board/echiquier.h"
 #include "notation/move_text.h"
 #include "notation/variation_text.h"
-#include "search/shared_state.h"
+#include "search/search.h"
 #include "support/board_fixtures.h"
 
 namespace {
 
-// Letters and the display state are process-wide: every test starts from
+// Letters and the program's search are process-wide: every test starts from
 // English letters and a display that has shown nothing.
 class Texte : public ::testing::Test {
  protected:
   const char* lettres_avant = nullptr;
+  Coup ligne_[TAILLE_VARIANTE] = {};  // the line the writers are given
+  static Recherche& r() { return recherche_principale(); }
   void SetUp() override {
     lettres_avant = lettres_pieces;
     lettres_pieces = lettres_anglaises;
-    std::lock_guard<std::mutex> verrou(section_variante);
-    std::fill(variante_affichee, variante_affichee + TAILLE_VARIANTE, Coup(0));
+    std::lock_guard<std::mutex> verrou(r().section_variante);
+    std::fill(r().variante_affichee, r().variante_affichee + TAILLE_VARIANTE, Coup(0));
   }
   void TearDown() override {
-    efface_variante();
+    r().efface_variante();
     lettres_pieces = lettres_avant;
   }
 
@@ -48,15 +50,14 @@ class Texte : public ::testing::Test {
   }
   // Publishes a line as the search does, from the board's position.
   static void publie(CEchiquier& b, const std::vector<Coup>& ligne) {
-    fixe_affichage(b.empilage, b.liste_coups, &b.trait);
-    std::fill(chaines_pv[1], chaines_pv[1] + NIVEAUX_CHAINES + 1, Coup(0));
-    std::copy(ligne.begin(), ligne.end(), chaines_pv[1]);
-    publie_variante();
+    r().fixe_affichage(b.empilage, b.liste_coups, b.trait);
+    std::fill(r().chaines_pv[1], r().chaines_pv[1] + NIVEAUX_CHAINES + 1, Coup(0));
+    std::copy(ligne.begin(), ligne.end(), r().chaines_pv[1]);
+    r().publie_variante();
   }
-  static void pose_publiee(const std::vector<Coup>& ligne) {
-    std::lock_guard<std::mutex> verrou(section_variante);
-    std::fill(variante_publiee, variante_publiee + TAILLE_VARIANTE, Coup(0));
-    std::copy(ligne.begin(), ligne.end(), variante_publiee);
+  void pose_ligne(const std::vector<Coup>& ligne) {
+    std::fill(ligne_, ligne_ + TAILLE_VARIANTE, Coup(0));
+    std::copy(ligne.begin(), ligne.end(), ligne_);
   }
   static std::string san(const CEchiquier& b, Coup m) {
     char out[32];
@@ -183,7 +184,7 @@ TEST_F(Texte, ScoreText) {
     EXPECT_STREQ(out, c.texte) << c.score;
   }
   CEchiquier b;
-  meilleur_score.store(-400);
+  recherche_principale().meilleur_score.store(-400);
   char out[TAILLE_NOTE];
   b.NoteAnalyse(out);
   EXPECT_STREQ(out, "-1.00 ");
@@ -192,20 +193,20 @@ TEST_F(Texte, ScoreText) {
 // ------------------------------------------------------------ variations
 
 TEST_F(Texte, VariationInCoordinates) {
-  pose_publiee({mv("e2", "e4"), mv("e7", "e5"), ROQUE_BLANC_PETIT, mv("a2", "a1", PROMOTION_DAME) | (Coup(5) << 16)});
+  pose_ligne({mv("e2", "e4"), mv("e7", "e5"), ROQUE_BLANC_PETIT, mv("a2", "a1", PROMOTION_DAME) | (Coup(5) << 16)});
   char out[CEchiquier::TAILLE_PVAR] = "old";
-  variante_ascii(out, variante_publiee);
+  variante_ascii(out, ligne_);
   EXPECT_STREQ(out, "e2e4 e7e5 O-O a2a1Q ");
 
   std::vector<Coup> longue(TAILLE_VARIANTE, mv("g1", "f3"));
-  pose_publiee(longue);
-  variante_ascii(out, variante_publiee);
+  pose_ligne(longue);
+  variante_ascii(out, ligne_);
   std::string attendu;
   for (int i = 0; i < 31; ++i) attendu += "g1f3 ";
   EXPECT_EQ(out, attendu);
 
-  pose_publiee({});
-  variante_ascii(out, variante_publiee);
+  pose_ligne({});
+  variante_ascii(out, ligne_);
   EXPECT_STREQ(out, "");
 }
 
@@ -232,9 +233,9 @@ TEST_F(Texte, VariationInAlgebraic) {
   for (const Cas& c : cas) {
     CEchiquier r;
     place(r, nullptr, c.avant);
-    pose_publiee(c.ligne);
+    pose_ligne(c.ligne);
     char out[CEchiquier::TAILLE_PVAR] = "";
-    variante_san(out, variante_publiee, c.ply, r.trait, r.liste_coups, r.empilage);
+    variante_san(out, ligne_, c.ply, r.trait, r.liste_coups, r.empilage);
     EXPECT_STREQ(out, c.attendu);
   }
 
@@ -242,9 +243,9 @@ TEST_F(Texte, VariationInAlgebraic) {
   std::vector<Coup> va_et_vient;
   for (int i = 0; i < 8; ++i)
     for (Coup m : {mv("g1", "f3"), mv("g8", "f6"), mv("f3", "g1"), mv("f6", "g8")}) va_et_vient.push_back(m);
-  pose_publiee(va_et_vient);
+  pose_ligne(va_et_vient);
   char out[CEchiquier::TAILLE_PVAR] = "";
-  variante_san(out, variante_publiee, 0, BLANC, b.liste_coups, b.empilage);
+  variante_san(out, ligne_, 0, BLANC, b.liste_coups, b.empilage);
   std::string attendu;
   const char* textes[4] = {"Nf3 ", "Nf6 ", "Ng1 ", "Ng8 "};
   for (int i = 0; i < 31; ++i) attendu += textes[i % 4];
@@ -255,8 +256,8 @@ TEST_F(Texte, VariationInAlgebraic) {
 TEST_F(Texte, PvarWritesOnceForEachNewLine) {
   CEchiquier b;
   place(b, nullptr);
-  meilleur_score.store(100);
-  profondeur_courante.store(7);
+  r().meilleur_score.store(100);
+  r().profondeur_courante.store(7);
   publie(b, {mv("e2", "e4"), mv("e7", "e5"), mv("g1", "f3"), mv("b8", "c6")});
   char out[CEchiquier::TAILLE_PVAR];
   EXPECT_EQ(b.Pvar(out), 1);
@@ -266,8 +267,8 @@ TEST_F(Texte, PvarWritesOnceForEachNewLine) {
   EXPECT_EQ(b.Pvar(out), 1);
   EXPECT_STREQ(out, "left alone");
 
-  meilleur_score.store(32761);
-  profondeur_courante.store(3);
+  r().meilleur_score.store(32761);
+  r().profondeur_courante.store(3);
   publie(b, {mv("d2", "d4")});
   EXPECT_EQ(b.Pvar(out), 1);
   EXPECT_STREQ(out, " 1 d4 ");
@@ -278,23 +279,22 @@ TEST_F(Texte, PvarWritesOnceForEachNewLine) {
 TEST_F(Texte, PvarReadsTheLineFromWhereItWasPublished) {
   CEchiquier b;
   place(b, nullptr);
-  meilleur_score.store(-400);
-  profondeur_courante.store(4);
+  r().meilleur_score.store(-400);
+  r().profondeur_courante.store(4);
   // Pondering: the display follows a copy of the position after 1.e4.
   CEchiquier copie;
   place(copie, nullptr, {"e2e4"});
   EMPILAGE local = *copie.empilage;
   Coup liste[TAILLE_LISTE_COUPS];
   std::copy(copie.liste_coups, copie.liste_coups + TAILLE_LISTE_COUPS, liste);
-  int side = NOIR;
-  fixe_affichage(&local, liste, &side);
-  std::fill(chaines_pv[1], chaines_pv[1] + NIVEAUX_CHAINES + 1, Coup(0));
-  chaines_pv[1][0] = mv("c7", "c5");
-  chaines_pv[1][1] = mv("g1", "f3");
-  publie_variante();
+  r().fixe_affichage(&local, liste, NOIR);
+  std::fill(r().chaines_pv[1], r().chaines_pv[1] + NIVEAUX_CHAINES + 1, Coup(0));
+  r().chaines_pv[1][0] = mv("c7", "c5");
+  r().chaines_pv[1][1] = mv("g1", "f3");
+  r().publie_variante();
   // The pondering search ends: the display points back at the board, whose
   // copy goes away.
-  fixe_affichage(b.empilage, b.liste_coups, &b.trait);
+  r().fixe_affichage(b.empilage, b.liste_coups, b.trait);
   std::fill(reinterpret_cast<char*>(&local), reinterpret_cast<char*>(&local + 1), 0);
   char out[CEchiquier::TAILLE_PVAR];
   b.Pvar(out);
@@ -305,7 +305,7 @@ TEST_F(Texte, CoupAnalyseWritesTheSearchsBestMove) {
   CEchiquier b;
   place(b, nullptr);
   char out[16] = "x";
-  efface_variante();
+  r().efface_variante();
   b.CoupAnalyse(out);
   EXPECT_STREQ(out, "");
 
@@ -317,9 +317,9 @@ TEST_F(Texte, CoupAnalyseWritesTheSearchsBestMove) {
   // starts from the board once both are played.
   place(b, nullptr, {"g1f3", "d7d5"});
   {
-    std::lock_guard<std::mutex> verrou(section_variante);
-    std::fill(variante, variante + TAILLE_VARIANTE, Coup(0));
-    variante[0] = mv("d2", "d4");
+    std::lock_guard<std::mutex> verrou(r().section_variante);
+    std::fill(r().variante, r().variante + TAILLE_VARIANTE, Coup(0));
+    r().variante[0] = mv("d2", "d4");
   }
   b.CoupAnalyse(out);
   EXPECT_STREQ(out, "d4 ");

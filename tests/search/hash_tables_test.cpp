@@ -69,10 +69,10 @@ TEST_F(HashAlloc, ExponentIsClamped) {
     EXPECT_EQ(nb_entrees_hash, 1u << c.obtenu);
     EXPECT_EQ(masque_hash, (1u << c.obtenu) - 1);
     EXPECT_EQ(masque_pions, (1u << c.obtenu) / 8 - 1);
-    // The repetition tables come once, then the table and its pawn cache.
+    // The game's repetition table comes once, then the table and its pawn
+    // cache.
     const std::vector<std::size_t> attendu =
-        c.demande == -5 ? std::vector<std::size_t>{OCTETS_REPET, OCTETS_REPET, octets_hash(c.obtenu),
-                                                   octets_pions(c.obtenu)}
+        c.demande == -5 ? std::vector<std::size_t>{OCTETS_REPET, octets_hash(c.obtenu), octets_pions(c.obtenu)}
                         : std::vector<std::size_t>{octets_hash(c.obtenu), octets_pions(c.obtenu)};
     EXPECT_EQ(demandes, attendu) << c.demande;
   }
@@ -81,20 +81,18 @@ TEST_F(HashAlloc, ExponentIsClamped) {
 TEST_F(HashAlloc, DefaultSizes) {
   ASSERT_EQ(alloue_tables(0), 16);
   EXPECT_EQ(nb_entrees_hash, 65536u);
-  EXPECT_EQ(demandes[2], 720896u);
-  EXPECT_EQ(demandes[3], 73728u);
+  EXPECT_EQ(demandes[1], 720896u);
+  EXPECT_EQ(demandes[2], 73728u);
   EXPECT_NE(table_hash, nullptr);
   EXPECT_NE(cache_pions, nullptr);
   EXPECT_NE(repetitions_partie, nullptr);
-  EXPECT_NE(repetitions_recherche, nullptr);
 }
 
 TEST_F(HashAlloc, StepsDownWhenMemoryIsShort) {
   plafond = octets_hash(20);
   ASSERT_EQ(alloue_tables(30), 20);
-  const std::vector<std::size_t> attendu = {OCTETS_REPET,   OCTETS_REPET,   octets_hash(23),
-                                            octets_hash(22), octets_hash(21), octets_hash(20),
-                                            octets_pions(20)};
+  const std::vector<std::size_t> attendu = {OCTETS_REPET,    octets_hash(23), octets_hash(22),
+                                            octets_hash(21), octets_hash(20), octets_pions(20)};
   EXPECT_EQ(demandes, attendu);
   EXPECT_EQ(nb_entrees_hash, 1u << 20);
   EXPECT_EQ(masque_pions, (1u << 17) - 1);
@@ -111,7 +109,6 @@ TEST_F(HashAlloc, FailsBelowThirteenAndRecovers) {
   EXPECT_EQ(table_hash, nullptr);
   EXPECT_EQ(nb_entrees_hash, 0u);
   EXPECT_NE(repetitions_partie, nullptr);  // allocated before the failure
-  EXPECT_NE(repetitions_recherche, nullptr);
 
   plafond = SIZE_MAX;
   EXPECT_EQ(alloue_tables(14), 14);
@@ -119,18 +116,16 @@ TEST_F(HashAlloc, FailsBelowThirteenAndRecovers) {
 }
 
 TEST_F(HashAlloc, FailureKeepsWhatCameBefore) {
-  // By request number: 0 and 1 the repetition tables, 2 the table, 3 the cache.
-  struct Cas { int refuse; bool partie, recherche, hash, pions; };
-  const Cas cas[] = {{0, false, false, false, false},
-                     {1, true, false, false, false},
-                     {3, true, true, true, false}};
+  // By request number: 0 the repetition table, 1 the table, 2 the cache.
+  struct Cas { int refuse; bool partie, hash, pions; };
+  const Cas cas[] = {{0, false, false, false},
+                     {2, true, true, false}};
   for (const Cas& c : cas) {
     libere_tables();
     demandes.clear();
     appel_refuse = c.refuse;
     EXPECT_EQ(alloue_tables(16), -1) << c.refuse;
     EXPECT_EQ(repetitions_partie != nullptr, c.partie) << c.refuse;
-    EXPECT_EQ(repetitions_recherche != nullptr, c.recherche) << c.refuse;
     EXPECT_EQ(table_hash != nullptr, c.hash) << c.refuse;
     EXPECT_EQ(cache_pions != nullptr, c.pions) << c.refuse;
     if (c.hash) {
@@ -145,13 +140,11 @@ TEST_F(HashAlloc, FailureKeepsWhatCameBefore) {
 TEST_F(HashAlloc, ReallocationClearsEverything) {
   ASSERT_EQ(alloue_tables(13), 13);
   S_ENTREE_REPET* partie = repetitions_partie;
-  S_ENTREE_REPET* recherche = repetitions_recherche;
   generation_courante = 7;
   demandes.clear();
   ASSERT_EQ(alloue_tables(14), 14);
-  // The repetition tables are allocated once; the others come new and cleared.
+  // The repetition table is allocated once; the others come new and cleared.
   EXPECT_EQ(repetitions_partie, partie);
-  EXPECT_EQ(repetitions_recherche, recherche);
   EXPECT_EQ(demandes.size(), 2u);
   EXPECT_EQ(generation_courante, 0);
   EXPECT_TRUE(tout_a(table_hash, octets_hash(14), 0));
@@ -170,12 +163,10 @@ TEST_F(HashAlloc, FreeingTwiceAndClearingNothing) {
   EXPECT_EQ(table_hash, nullptr);
   EXPECT_EQ(cache_pions, nullptr);
   EXPECT_EQ(repetitions_partie, nullptr);
-  EXPECT_EQ(repetitions_recherche, nullptr);
   EXPECT_EQ(nb_entrees_hash, 0u);
   efface_table_hash();
   efface_cache_pions();
   efface_repetitions(nullptr);
-  copie_repetitions();
 }
 
 // ---------------------------------------------------------------- table entries
@@ -248,12 +239,13 @@ class Repetition : public HashAlloc {
 };
 
 TEST_F(Repetition, ClearedTableIsFreeEverywhere) {
-  std::memset(repetitions_recherche, 0x33, OCTETS_REPET);
-  efface_repetitions(repetitions_recherche);
+  std::vector<S_ENTREE_REPET> table(TAILLE_REPETITIONS);
+  std::memset(table.data(), 0x33, OCTETS_REPET);
+  efface_repetitions(table.data());
   for (int i = 0; i < TAILLE_REPETITIONS; ++i) {
-    ASSERT_EQ(std::uint32_t(repetitions_recherche[i].verif), 0u) << i;
-    ASSERT_EQ(repetitions_recherche[i].compte, 0) << i;
-    ASSERT_EQ(repetitions_recherche[i].niveau, 255) << i;
+    ASSERT_EQ(std::uint32_t(table[i].verif), 0u) << i;
+    ASSERT_EQ(table[i].compte, 0) << i;
+    ASSERT_EQ(table[i].niveau, 255) << i;
   }
 }
 
@@ -340,15 +332,6 @@ TEST_F(Repetition, CountIsHeldAt255) {
   e.niveau = 0;
   EXPECT_EQ(enregistre_position(repetitions_partie, BLANC, 0, &r), 255);
   EXPECT_EQ(enregistre_position(repetitions_partie, BLANC, 0, &r), 255);
-}
-
-TEST_F(Repetition, CopyToSearchTable) {
-  enregistre_position(repetitions_partie, BLANC, 1, &r);
-  deplace(r, G1, F3);
-  enregistre_position(repetitions_partie, NOIR, 0, &r);
-  std::memset(repetitions_recherche, 0x77, OCTETS_REPET);
-  copie_repetitions();
-  EXPECT_EQ(std::memcmp(repetitions_recherche, repetitions_partie, OCTETS_REPET), 0);
 }
 
 TEST_F(Repetition, WithoutTable) {

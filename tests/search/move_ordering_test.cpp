@@ -26,9 +26,10 @@ std::vector<std::string> ordre(Coup* list) {
   return out;
 }
 
+// Each test has a search of its own, with fresh tables.
 struct Ordre : ::testing::Test {
-  void SetUp() override { efface_ordre(); }
-  void TearDown() override { efface_ordre(); }
+  std::unique_ptr<Recherche> r = nouvelle_recherche();
+  recherche::TablesOrdre& t = r->ordre;
 };
 
 }  // namespace
@@ -37,14 +38,14 @@ TEST_F(Ordre, HashMoveFirstThenPromotionsCapturesCounterMoveKillersHistory) {
   // White: b7 can take the queen on a8 or promote on b8; the rook takes the
   // rook on h7 or the pawn on d4 with the queen.
   CEchiquier& b = position("q3k3/1P5r/8/8/3p4/8/8/3QK2R w - - 0 1");
-  EMPILAGE e = racine(b);
+  EMPILAGE e = racine(*r, b);
   e.niveau_recherche = 2;
   Coup list[TAILLE_LISTE_COUPS];
   recherche::genere_coups_recherche(&e, BLANC, 0, list);
-  refutations_blancs[mv("e7", "e6") & 0xFFF] = std::uint16_t(mv("e1", "f1"));
-  meurtriers_blancs[2] = mv("e1", "e2") | (mv("e1", "f2") << 16);
-  historique_blancs[mv("h1", "g1") & 0xFFF] = 40;
-  recherche::ordonne_coups(BLANC, list, mv("d1", "a4"), mv("e7", "e6"), &e);
+  t.refutations_blancs[mv("e7", "e6") & 0xFFF] = std::uint16_t(mv("e1", "f1"));
+  t.meurtriers_blancs[2] = mv("e1", "e2") | (mv("e1", "f2") << 16);
+  t.historique_blancs[mv("h1", "g1") & 0xFFF] = 40;
+  recherche::ordonne_coups(t, BLANC, list, mv("d1", "a4"), mv("e7", "e6"), &e);
   auto s = scores(list);
   EXPECT_EQ(s["d1a4"], 65535u);  // the hash move, quiet as it is
   EXPECT_EQ(s["b7a8q"], 65526u);
@@ -69,7 +70,7 @@ TEST_F(Ordre, HashMoveFirstThenPromotionsCapturesCounterMoveKillersHistory) {
 // move earlier in the list is taken first.
 TEST_F(Ordre, LosingCaptureBelowEqualTradeAndTiesKeepListOrder) {
   CEchiquier& b = position("4k3/8/8/2p5/8/8/8/2Q1K3 w - - 0 1");
-  EMPILAGE e = racine(b);
+  EMPILAGE e = racine(*r, b);
   Coup list[TAILLE_LISTE_COUPS];
   recherche::genere_coups_recherche(&e, BLANC, 0, list);
   const unsigned prise = unsigned(65520 + (e.valeur_piece[e.plateau[sq("c5")]] - e.valeur_piece[1]) / 400);
@@ -82,8 +83,8 @@ TEST_F(Ordre, LosingCaptureBelowEqualTradeAndTiesKeepListOrder) {
   }
   ASSERT_GE(indice_prise, 0);
   ASSERT_GE(indice_quiet, 0);
-  historique_blancs[mv("e1", "d1") & 0xFFF] = std::int32_t(prise);
-  recherche::ordonne_coups(BLANC, list, 0, 0, &e);
+  t.historique_blancs[mv("e1", "d1") & 0xFFF] = std::int32_t(prise);
+  recherche::ordonne_coups(t, BLANC, list, 0, 0, &e);
   EXPECT_EQ(scores(list)["c1c5"], prise);
   EXPECT_LT(prise, 65520u);
   const auto o = ordre(list);
@@ -93,12 +94,12 @@ TEST_F(Ordre, LosingCaptureBelowEqualTradeAndTiesKeepListOrder) {
 
 TEST_F(Ordre, ShallowSelectionKeepsChecksOnlyAtTwoPlies) {
   CEchiquier& b = position("4k3/8/8/8/8/8/1r6/Q3K3 w - - 0 1");
-  const EMPILAGE e = racine(b);
+  const EMPILAGE e = racine(*r, b);
   Coup un[TAILLE_LISTE_COUPS], deux[TAILLE_LISTE_COUPS];
   recherche::genere_coups_recherche(&e, BLANC, 0, un);
   recherche::genere_coups_recherche(&e, BLANC, 0, deux);
-  recherche::selectionne_coups(BLANC, un, 0, 0, 0, &e);
-  recherche::selectionne_coups(BLANC, deux, 0, 0, 1, &e);
+  recherche::selectionne_coups(t, BLANC, un, 0, 0, 0, &e);
+  recherche::selectionne_coups(t, BLANC, deux, 0, 0, 1, &e);
   auto s1 = scores(un), s2 = scores(deux);
   EXPECT_EQ(s1.count("a1a4"), 0u);  // Qa4+ is quiet at one ply
   EXPECT_EQ(s2["a1a4"], 202u);      // a line check at two plies
@@ -111,32 +112,32 @@ TEST_F(Ordre, ShallowSelectionKeepsChecksOnlyAtTwoPlies) {
   // The hash move, when selected, gets 2000 more.
   Coup h[TAILLE_LISTE_COUPS];
   recherche::genere_coups_recherche(&e, BLANC, 0, h);
-  recherche::selectionne_coups(BLANC, h, mv("a1", "b2"), 0, 0, &e);
+  recherche::selectionne_coups(t, BLANC, h, mv("a1", "b2"), 0, 0, &e);
   EXPECT_EQ(int(scores(h)["a1b2"]), capture + 2000);
 }
 
 TEST_F(Ordre, KillersShiftAndHistoryAges) {
   const Coup m = mv("g1", "f3");
-  recherche::TablesOrdre<BLANC>::coupure(m, mv("e7", "e5"), 5, 3 * 256);
-  recherche::TablesOrdre<BLANC>::coupure(m, mv("e7", "e5"), 5, 3 * 256);
-  EXPECT_EQ(meurtriers_blancs[5], m | (m << 16));
-  EXPECT_EQ(historique_blancs[m & 0xFFF], 6);
-  EXPECT_EQ(refutations_blancs[mv("e7", "e5") & 0xFFF], m);
-  EXPECT_EQ(meurtriers_noirs[5], 0u);
+  t.coupure<BLANC>(m, mv("e7", "e5"), 5, 3 * 256);
+  t.coupure<BLANC>(m, mv("e7", "e5"), 5, 3 * 256);
+  EXPECT_EQ(t.meurtriers_blancs[5], m | (m << 16));
+  EXPECT_EQ(t.historique_blancs[m & 0xFFF], 6);
+  EXPECT_EQ(t.refutations_blancs[mv("e7", "e5") & 0xFFF], m);
+  EXPECT_EQ(t.meurtriers_noirs[5], 0u);
   // The counter stops growing at 65000.
-  historique_blancs[m & 0xFFF] = 65000;
-  recherche::TablesOrdre<BLANC>::renforce(m, 10 * 256);
-  EXPECT_EQ(historique_blancs[m & 0xFFF], 65000);
+  t.historique_blancs[m & 0xFFF] = 65000;
+  t.renforce<BLANC>(m, 10 * 256);
+  EXPECT_EQ(t.historique_blancs[m & 0xFFF], 65000);
   // Ageing: above 32767 everything is divided by 8, above 65535 by 16.
-  historique_blancs[m & 0xFFF] = 32768;
-  historique_noirs[7] = 800;
-  vieillit_historique();
-  EXPECT_EQ(historique_blancs[m & 0xFFF], 4096);
-  EXPECT_EQ(historique_noirs[7], 100);
-  historique_noirs[7] = 70000;
-  vieillit_historique();
-  EXPECT_EQ(historique_noirs[7], 4375);
-  historique_noirs[7] = 32767;
-  vieillit_historique();
-  EXPECT_EQ(historique_noirs[7], 32767);
+  t.historique_blancs[m & 0xFFF] = 32768;
+  t.historique_noirs[7] = 800;
+  t.vieillit_historique();
+  EXPECT_EQ(t.historique_blancs[m & 0xFFF], 4096);
+  EXPECT_EQ(t.historique_noirs[7], 100);
+  t.historique_noirs[7] = 70000;
+  t.vieillit_historique();
+  EXPECT_EQ(t.historique_noirs[7], 4375);
+  t.historique_noirs[7] = 32767;
+  t.vieillit_historique();
+  EXPECT_EQ(t.historique_noirs[7], 32767);
 }

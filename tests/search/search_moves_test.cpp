@@ -33,13 +33,13 @@ const char* const positions[] = {
 
 // Applies m for the side to move and checks the record the search built
 // against the board generator's and against fresh keys, counts and sums.
-void verifie_coup(const EMPILAGE& avant, int side, Coup m) {
+void verifie_coup(const Recherche& rec, const EMPILAGE& avant, int side, Coup m) {
   EMPILAGE r = avant;
-  const recherche::CoupJoue j = recherche::joue_coup_recherche(&r, side, m);
+  const recherche::CoupJoue j = recherche::joue_coup_recherche(&r, side, m, rec.evaluation);
   const char* why = nullptr;
   ASSERT_TRUE(empilage_coherent(r, VERIFIE_COMPTEURS | VERIFIE_CLES, &why))
       << coup_texte(m) << ": " << (why ? why : "");
-  EXPECT_EQ(r.score_positionnel, somme_cases(r)) << coup_texte(m);
+  EXPECT_EQ(r.score_positionnel, somme_cases(rec, r)) << coup_texte(m);
   EXPECT_EQ(j.origine, origine(m));
   EXPECT_EQ(j.destination, destination(m));
   EXPECT_EQ(j.piece, avant.plateau[origine(m)]);
@@ -64,13 +64,13 @@ void verifie_coup(const EMPILAGE& avant, int side, Coup m) {
 
 // The search's pseudo-legal moves whose legality test passes, as the node
 // search makes it (castling: also the square passed over and the origin).
-std::set<Coup> legaux_recherche(const EMPILAGE& e, int side, Coup dernier) {
+std::set<Coup> legaux_recherche(const Recherche& rec, const EMPILAGE& e, int side, Coup dernier) {
   Coup list[TAILLE_LISTE_COUPS];
   recherche::genere_coups_recherche(&e, side, dernier, list);
   std::set<Coup> out;
   for (const Coup* p = list; *p != 0; ++p) {
     EMPILAGE r = e;
-    const auto j = recherche::joue_coup_recherche(&r, side, *p);
+    const auto j = recherche::joue_coup_recherche(&r, side, *p, rec.evaluation);
     const int adverse = side ^ 1;
     bool illegal = recherche::roi_attaque(&r, r.case_piece[16 * side], adverse, 1) != 0;
     if (genre(*p) == PETIT_ROQUE || genre(*p) == GRAND_ROQUE) {
@@ -94,24 +94,25 @@ std::set<Coup> legaux_plateau(const CEchiquier& b) {
 // Every pseudo-legal move of each position and of each position one move on:
 // 13 roots and every reply.
 TEST(SearchMoves, EveryRecordMatchesAFreshComputation) {
+  const auto rec = nouvelle_recherche();
   int coups = 0;
   for (const char* fen : positions) {
     CEchiquier& b = position(fen);
-    const EMPILAGE e = racine(b);
-    ASSERT_EQ(e.score_positionnel, somme_cases(e)) << fen;
+    const EMPILAGE e = racine(*rec, b);
+    ASSERT_EQ(e.score_positionnel, somme_cases(*rec, e)) << fen;
     Coup list[TAILLE_LISTE_COUPS];
     recherche::genere_coups_recherche(&e, b.trait, 0, list);
     for (const Coup* p = list; *p != 0; ++p) {
-      verifie_coup(e, b.trait, *p);
+      verifie_coup(*rec, e, b.trait, *p);
       ++coups;
       EMPILAGE apres = e;
-      recherche::joue_coup_recherche(&apres, b.trait, *p);
+      recherche::joue_coup_recherche(&apres, b.trait, *p, rec->evaluation);
       // Replies only where our king is safe: else they could take it.
       if (recherche::roi_attaque(&apres, apres.case_piece[16 * b.trait], b.trait ^ 1, 1)) continue;
       Coup replies[TAILLE_LISTE_COUPS];
       recherche::genere_coups_recherche(&apres, b.trait ^ 1, *p, replies);
       for (const Coup* q = replies; *q != 0; ++q) {
-        verifie_coup(apres, b.trait ^ 1, *q);
+        verifie_coup(*rec, apres, b.trait ^ 1, *q);
         ++coups;
       }
     }
@@ -122,11 +123,12 @@ TEST(SearchMoves, EveryRecordMatchesAFreshComputation) {
 // The pseudo-legal list with the legality test gives the board's legal list,
 // en passant included when the last move was the double step.
 TEST(SearchMoves, PseudoLegalListAndLegalityTestGiveTheLegalMoves) {
+  const auto rec = nouvelle_recherche();
   for (const char* fen : positions) {
     CEchiquier& b = position(fen);
-    const EMPILAGE e = racine(b);
+    const EMPILAGE e = racine(*rec, b);
     // A FEN's en passant square: the board replays the double step.
-    const auto a = legaux_recherche(e, b.trait, Coup(e.dernier_coup_joue) & 0xFFFF), p = legaux_plateau(b);
+    const auto a = legaux_recherche(*rec, e, b.trait, Coup(e.dernier_coup_joue) & 0xFFFF), p = legaux_plateau(b);
     std::string diff;
     for (Coup m : a)
       if (!p.count(m)) diff += " +" + coup_texte(m);
@@ -142,16 +144,17 @@ TEST(SearchMoves, PseudoLegalListAndLegalityTestGiveTheLegalMoves) {
   for (auto& c : partie) {
     dernier = mv(c[0], c[1]);
     ASSERT_EQ(b.Joue(dernier), 0);
-    const EMPILAGE e = racine(b);
-    EXPECT_EQ(legaux_recherche(e, b.trait, dernier), legaux_plateau(b)) << c[0] << c[1];
+    const EMPILAGE e = racine(*rec, b);
+    EXPECT_EQ(legaux_recherche(*rec, e, b.trait, dernier), legaux_plateau(b)) << c[0] << c[1];
   }
   EXPECT_TRUE(legaux_plateau(b).count(mv("d5", "c6", EN_PASSANT)));
 }
 
 TEST(SearchMoves, CapturesListHoldsCapturesAndQueenPromotionsScored) {
+  const auto rec = nouvelle_recherche();
   for (const char* fen : positions) {
     CEchiquier& b = position(fen);
-    const EMPILAGE e = racine(b);
+    const EMPILAGE e = racine(*rec, b);
     Coup tous_coups[TAILLE_LISTE_COUPS], captures[TAILLE_LISTE_COUPS];
     recherche::genere_coups_recherche(&e, b.trait, 0, tous_coups);
     recherche::genere_captures(&e, b.trait, captures);
@@ -174,10 +177,11 @@ TEST(SearchMoves, CapturesListHoldsCapturesAndQueenPromotionsScored) {
 
 // Table of single moves and what they must do to the record.
 TEST(SearchMoves, CastlingRightsKeysAndPromotions) {
+  const auto rec = nouvelle_recherche();
   {  // The rook on h8 taken: Black's king-side right goes, and the key with it.
     CEchiquier& b = position("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    EMPILAGE e = racine(b);
-    recherche::joue_coup_recherche(&e, BLANC, mv("h1", "h8"));
+    EMPILAGE e = racine(*rec, b);
+    recherche::joue_coup_recherche(&e, BLANC, mv("h1", "h8"), rec->evaluation);
     EXPECT_EQ(e.petit_roque_noir, -1);
     EXPECT_EQ(e.grand_roque_noir, 0);
     EXPECT_EQ(e.petit_roque_blanc, -1);  // the h1 rook moved
@@ -185,15 +189,15 @@ TEST(SearchMoves, CastlingRightsKeysAndPromotions) {
   }
   {  // A piece other than slot 19 taken on h8 changes no right.
     CEchiquier& b = position("r3k2n/8/8/8/8/8/8/R3K2R w Qq - 0 1");
-    EMPILAGE e = racine(b);
-    recherche::joue_coup_recherche(&e, BLANC, mv("h1", "h8"));
+    EMPILAGE e = racine(*rec, b);
+    recherche::joue_coup_recherche(&e, BLANC, mv("h1", "h8"), rec->evaluation);
     EXPECT_EQ(e.grand_roque_noir, 0);
     EXPECT_TRUE(empilage_coherent(e, VERIFIE_CLES));
   }
   {  // Black castles king side.
     CEchiquier& b = position("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1");
-    EMPILAGE e = racine(b);
-    recherche::joue_coup_recherche(&e, NOIR, ROQUE_NOIR_PETIT);
+    EMPILAGE e = racine(*rec, b);
+    recherche::joue_coup_recherche(&e, NOIR, ROQUE_NOIR_PETIT, rec->evaluation);
     EXPECT_EQ(e.plateau[sq("f8")], 19);
     EXPECT_EQ(e.case_piece[16], sq("g8"));
     EXPECT_EQ(e.petit_roque_noir, 1);
@@ -202,10 +206,10 @@ TEST(SearchMoves, CastlingRightsKeysAndPromotions) {
   }
   {  // Promotion to a knight: the value of White's slot 6, counts and pawn key.
     CEchiquier& b = position("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    EMPILAGE e = racine(b);
+    EMPILAGE e = racine(*rec, b);
     const int pions = e.nb_pions_blancs, pieces = e.nb_pieces_blanches;
     const int slot = e.plateau[sq("b7")];
-    recherche::joue_coup_recherche(&e, BLANC, mv("b7", "b8", PROMOTION_CAVALIER));
+    recherche::joue_coup_recherche(&e, BLANC, mv("b7", "b8", PROMOTION_CAVALIER), rec->evaluation);
     EXPECT_EQ(e.type_piece[slot], CAVALIER);
     EXPECT_EQ(e.valeur_piece[slot], e.valeur_piece[6]);
     EXPECT_EQ(e.nb_pions_blancs, pions - 1);
@@ -215,8 +219,8 @@ TEST(SearchMoves, CastlingRightsKeysAndPromotions) {
   }
   {  // Black takes en passant from d4 to e3: the pawn on e4 goes.
     CEchiquier& b = position("4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1");
-    EMPILAGE e = racine(b);
-    const auto j = recherche::joue_coup_recherche(&e, NOIR, mv("d4", "e3", EN_PASSANT));
+    EMPILAGE e = racine(*rec, b);
+    const auto j = recherche::joue_coup_recherche(&e, NOIR, mv("d4", "e3", EN_PASSANT), rec->evaluation);
     EXPECT_EQ(e.plateau[sq("e4")], VIDE);
     EXPECT_NE(j.prise, VIDE);
     EXPECT_EQ(e.case_piece[j.prise], HORS_JEU);
@@ -226,8 +230,9 @@ TEST(SearchMoves, CastlingRightsKeysAndPromotions) {
 }
 
 TEST(SearchMoves, AttackTestPawnDirectionAndKingAdjacency) {
+  const auto rec = nouvelle_recherche();
   CEchiquier& b = position("8/8/8/3k4/8/3K4/4P3/8 w - - 0 1");
-  const EMPILAGE e = racine(b);
+  const EMPILAGE e = racine(*rec, b);
   // The pawn on e2 attacks d3 and f3 only, never backwards.
   EXPECT_EQ(recherche::roi_attaque(&e, sq("f3"), BLANC, 0), 1);
   EXPECT_EQ(recherche::roi_attaque(&e, sq("d1"), BLANC, 0), 0);

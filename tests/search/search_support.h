@@ -1,18 +1,21 @@
-// Shared set-up for the search tests: one board for the whole runner (its
-// destructor frees the tables), root records from FEN prepared as a search
-// would, and helpers to play and list moves.
+// Shared set-up for the search tests: one board for the whole runner, a
+// fresh search object for each test that runs the node search itself, root
+// records from FEN prepared as that search would, and helpers to play and
+// list moves.
 #ifndef TAVORIX_TESTS_SEARCH_SUPPORT_H
 #define TAVORIX_TESTS_SEARCH_SUPPORT_H
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "eval/evaluation.h"
 #include "search/hash_tables.h"
+#include "search/search.h"
 #include "support/board_fixtures.h"
 
 namespace test_recherche {
@@ -38,26 +41,30 @@ inline CEchiquier& position(const char* fen) {
   return b;
 }
 
+// A search of the test's own, as fresh as a program's first search; it works
+// in the runner's transposition table.
+inline std::unique_ptr<Recherche> nouvelle_recherche() { return std::make_unique<Recherche>(); }
+
 // The record of the board's position with its keys, prepared as the root of
-// a search (piece-square tables built).
-inline EMPILAGE racine(const CEchiquier& b) {
+// a search by r (piece-square tables built, root side set).
+inline EMPILAGE racine(Recherche& r, const CEchiquier& b) {
   EMPILAGE e;
   std::memcpy(&e, b.empilage, sizeof e);
   b.CopieEmp(&e);
   calcule_cles(&e);
-  trait_racine = b.trait;
-  prepare_evaluation(&e);
+  r.prepare_racine(b.trait, &e);
   return e;
 }
 
-// score_positionnel computed from the pieces.
-inline int somme_cases(const EMPILAGE& e) {
+// score_positionnel computed from the pieces and the search's tables.
+inline int somme_cases(const Recherche& r, const EMPILAGE& e) {
+  const EtatEvaluation& t = r.evaluation;
   int s = 0;
   for (int g = 0; g < 32; ++g) {
     const int q = e.case_piece[g];
     if (q < 0) continue;
-    const int t = e.type_piece[g];
-    s += g < 16 ? table_cases_blanches[t][q] : -table_cases_noires[t][q];
+    const int type = e.type_piece[g];
+    s += g < 16 ? t.table_cases_blanches[type][q] : -t.table_cases_noires[type][q];
   }
   return s;
 }

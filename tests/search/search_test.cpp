@@ -13,8 +13,7 @@
 #include "frontend/shared/platform.h"
 #include "frontend/shared/search_runner.h"
 #include "search/driver.h"
-#include "search/node_search.h"
-#include "search/shared_state.h"
+#include "search/search.h"
 #include "search_support.h"
 
 using namespace test_recherche;
@@ -88,35 +87,37 @@ TEST(Search, MatesWithExactScores) {
 // Stalemate is seen from three plies on, scored as a draw from the engine's
 // point of view; below that the node stands pat.
 TEST(Search, StalemateScoreAndTheDrawScoreSide) {
+  const auto r = nouvelle_recherche();
   GardeNulle garde;
   CEchiquier& b = position("7k/4Q3/6K1/8/8/8/8/8 w - - 0 1");
-  EMPILAGE e = racine(b);
-  b.copie_repetitions();
+  EMPILAGE e = racine(*r, b);
+  r->copie_repetitions(b);
   stop_recherche.store(0);
   score_nulle = 0;
-  EXPECT_EQ(cherche_coup(BLANC, mv("e7", "f7"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), 0);
+  EXPECT_EQ(r->cherche_coup(BLANC, mv("e7", "f7"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), 0);
   // The engine (White) thinks a draw worth -0.1 pawn; Black's node then
   // scores the stalemate +40.
   score_nulle = -40;
   efface_table_hash();
-  EXPECT_EQ(cherche_coup(BLANC, mv("e7", "f7"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), 40);
+  EXPECT_EQ(r->cherche_coup(BLANC, mv("e7", "f7"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), 40);
   // At one ply the stalemate goes unseen: the child stands pat, far below.
   efface_table_hash();
-  EXPECT_LT(cherche_coup(BLANC, mv("e7", "f7"), 0, 1, -SCORE_INFINI, SCORE_INFINI, &e), -4000);
+  EXPECT_LT(r->cherche_coup(BLANC, mv("e7", "f7"), 0, 1, -SCORE_INFINI, SCORE_INFINI, &e), -4000);
 }
 
 // A position of the game that occurred once (or twice) before scores the
 // draw score minus its count, never exactly the draw score.
 TEST(Search, GameRepetitionScoresDrawMinusCount) {
+  const auto r = nouvelle_recherche();
   GardeNulle garde;
   score_nulle = 0;
   CEchiquier& b = position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   const char* aller_retour[][2] = {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}, {"g1", "f3"}};
   for (auto& c : aller_retour) ASSERT_EQ(b.Joue(mv(c[0], c[1])), 0);
   // Black to move; after ...Nf6 the position stands once in the game.
-  EMPILAGE e = racine(b);
-  b.copie_repetitions();
-  EXPECT_EQ(cherche_coup(NOIR, mv("g8", "f6"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), -1);
+  EMPILAGE e = racine(*r, b);
+  r->copie_repetitions(b);
+  EXPECT_EQ(r->cherche_coup(NOIR, mv("g8", "f6"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), -1);
   // One more round: now it stands twice.
   // Three more half-moves: White to move, and after Nf3 the position has
   // stood twice (the start position may now count a third time: a draw that
@@ -126,22 +127,23 @@ TEST(Search, GameRepetitionScoresDrawMinusCount) {
     const int code = b.Joue(mv(c[0], c[1]));
     ASSERT_TRUE(code == 0 || code == 4) << code;
   }
-  EMPILAGE e2 = racine(b);
-  b.copie_repetitions();
-  EXPECT_EQ(cherche_coup(BLANC, mv("g1", "f3"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e2), -2);
+  EMPILAGE e2 = racine(*r, b);
+  r->copie_repetitions(b);
+  EXPECT_EQ(r->cherche_coup(BLANC, mv("g1", "f3"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e2), -2);
 }
 
 // With 99 reversible half-moves behind, a quiet piece move draws at once; a
 // pawn move does not.
 TEST(Search, FiftyMoveRuleAtNinetyNine) {
+  const auto r = nouvelle_recherche();
   GardeNulle garde;
   score_nulle = 0;
   CEchiquier& b = position("4k3/8/8/8/8/8/P7/R3K3 w - - 99 80");
-  EMPILAGE e = racine(b);
+  EMPILAGE e = racine(*r, b);
   e.demi_coups = 99;
-  b.copie_repetitions();
-  EXPECT_EQ(cherche_coup(BLANC, mv("a1", "b1"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), 0);
-  EXPECT_LT(cherche_coup(BLANC, mv("a2", "a3"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), -1000);
+  r->copie_repetitions(b);
+  EXPECT_EQ(r->cherche_coup(BLANC, mv("a1", "b1"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), 0);
+  EXPECT_LT(r->cherche_coup(BLANC, mv("a2", "a3"), 0, 3, -SCORE_INFINI, SCORE_INFINI, &e), -1000);
 }
 
 // A single legal move runs iterations 3 and 4 only; a depth limit of 4 stops
@@ -177,16 +179,17 @@ TEST(Search, PredictionFromThePrincipalVariation) {
 
 // The node search itself allocates nothing.
 TEST(Search, SearchAllocatesNothing) {
+  const auto r = nouvelle_recherche();
   CEchiquier& b = position("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-  EMPILAGE e = racine(b);
-  b.copie_repetitions();
+  EMPILAGE e = racine(*r, b);
+  r->copie_repetitions(b);
   const long avant = allocations.load();
   for (const Coup* p = b.liste_coups; *p != 0; ++p) {
     if (*p & COUP_ILLEGAL) continue;
-    cherche_coup(BLANC, *p & 0xFFFF, NOEUD_PV, 3, -SCORE_INFINI, SCORE_INFINI, &e);
+    r->cherche_coup(BLANC, *p & 0xFFFF, NOEUD_PV, 3, -SCORE_INFINI, SCORE_INFINI, &e);
   }
   EXPECT_EQ(allocations.load() - avant, 0);
-  EXPECT_GT(noeuds.load(), 1000u);
+  EXPECT_GT(r->noeuds.load(), 1000u);
 }
 
 // The deepest recursion the design allows (iterations up to 31 plies, with
@@ -209,7 +212,7 @@ TEST(Search, DeepestRecursionFitsTheSearchStack) {
   fil.ferme();
   EXPECT_NE(travail.resultat & 0xFFFF, 0u);
   EXPECT_GE(plateau().profondeur_anticipation, 28);
-  EXPECT_EQ(profondeur_selective, PLY_MAX);  // the deepest ply a node may have
+  EXPECT_EQ(recherche_principale().profondeur_selective, PLY_MAX);  // the deepest ply a node may have
 }
 
 // A host program reads the search's progress and text from another thread

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,25 +14,31 @@
 #include "board/move_generator.h"
 #include "notation/variation_text.h"
 #include "search/hash_tables.h"
-#include "search/shared_state.h"
+#include "search/search.h"
 #include "support/board_fixtures.h"
 
 namespace {
 
-std::vector<Coup> publiee() {
-  std::lock_guard<std::mutex> verrou(section_variante);
-  return std::vector<Coup>(variante_publiee, variante_publiee + TAILLE_VARIANTE);
+std::vector<Coup> publiee(const Recherche& r) {
+  std::lock_guard<std::mutex> verrou(r.section_variante);
+  return std::vector<Coup>(r.variante_publiee, r.variante_publiee + TAILLE_VARIANTE);
 }
 
 // Builds chain 1 the way the node search does: every ply starts its chain
 // and links the child's below it.
-void construit_chaines(const std::vector<Coup>& ligne) {
+void construit_chaines(Recherche& r, const std::vector<Coup>& ligne) {
   const int n = int(ligne.size());
   for (int ply = n; ply >= 1; --ply) {
-    debut_chaine(ply, ligne[ply - 1]);
-    if (ply < n) lie_chaine(ply);
+    r.debut_chaine(ply, ligne[ply - 1]);
+    if (ply < n) r.lie_chaine(ply);
   }
 }
+
+// Each test has a search of its own.
+struct Variante : ::testing::Test {
+  std::unique_ptr<Recherche> recherche = std::make_unique<Recherche>();
+  Recherche& r = *recherche;
+};
 
 std::vector<Coup> attendu(const std::vector<Coup>& ligne, std::size_t garde) {
   std::vector<Coup> v(TAILLE_VARIANTE, 0);
@@ -39,58 +46,67 @@ std::vector<Coup> attendu(const std::vector<Coup>& ligne, std::size_t garde) {
   return v;
 }
 
-TEST(Chaines, LinkingBuildsTheLineBelowEachNode) {
+TEST_F(Variante, LinkingBuildsTheLineBelowEachNode) {
   // Ply 3 found nothing below it; ply 2 links it; ply 1 links ply 2.
-  construit_chaines({mv("e2", "e4"), mv("e7", "e5"), mv("g1", "f3")});
-  EXPECT_EQ(chaines_pv[1][0], mv("e2", "e4"));
-  EXPECT_EQ(chaines_pv[1][1], mv("e7", "e5"));
-  EXPECT_EQ(chaines_pv[1][2], mv("g1", "f3"));
-  EXPECT_EQ(chaines_pv[1][3], 0u);
+  construit_chaines(r, {mv("e2", "e4"), mv("e7", "e5"), mv("g1", "f3")});
+  EXPECT_EQ(r.chaines_pv[1][0], mv("e2", "e4"));
+  EXPECT_EQ(r.chaines_pv[1][1], mv("e7", "e5"));
+  EXPECT_EQ(r.chaines_pv[1][2], mv("g1", "f3"));
+  EXPECT_EQ(r.chaines_pv[1][3], 0u);
   // A later start of the child does not change the parent's line.
-  debut_chaine(2, mv("d7", "d5"));
-  EXPECT_EQ(chaines_pv[1][1], mv("e7", "e5"));
+  r.debut_chaine(2, mv("d7", "d5"));
+  EXPECT_EQ(r.chaines_pv[1][1], mv("e7", "e5"));
 }
 
-TEST(PublieVariante, KeepsThirtyOneMovesAndAZero) {
+TEST_F(Variante, PublishingKeepsThirtyOneMovesAndAZero) {
   std::vector<Coup> ligne;
   for (int i = 0; i < 32; ++i) ligne.push_back(Coup(0x100 + i) | (Coup(0x7FF0 + i) << 16));
-  construit_chaines(ligne);
-  ASSERT_EQ(chaines_pv[1][31], ligne[31]) << "chain 1 holds all 32 moves";
-  publie_variante();
-  EXPECT_EQ(publiee(), attendu(ligne, 31));
-  EXPECT_TRUE(std::equal(variante, variante + TAILLE_VARIANTE, attendu(ligne, 31).begin()));
+  construit_chaines(r, ligne);
+  ASSERT_EQ(r.chaines_pv[1][31], ligne[31]) << "chain 1 holds all 32 moves";
+  r.publie_variante();
+  EXPECT_EQ(publiee(r), attendu(ligne, 31));
+  EXPECT_TRUE(std::equal(r.variante, r.variante + TAILLE_VARIANTE, attendu(ligne, 31).begin()));
 }
 
-TEST(PublieVariante, AnEmptyLineBelowTheRootGivesTheRootMoveAlone) {
-  construit_chaines({1, 2, 3, 4, 5, 6});
-  publie_variante();
+TEST_F(Variante, AnEmptyLineBelowTheRootGivesTheRootMoveAlone) {
+  construit_chaines(r, {1, 2, 3, 4, 5, 6});
+  r.publie_variante();
   // A root move whose node found nothing: its chain is the move alone, and
   // nothing of the longer line published before is left behind.
-  debut_chaine(1, mv("g1", "f3"));
-  publie_variante();
-  EXPECT_EQ(publiee(), attendu({mv("g1", "f3")}, 31));
+  r.debut_chaine(1, mv("g1", "f3"));
+  r.publie_variante();
+  EXPECT_EQ(publiee(r), attendu({mv("g1", "f3")}, 31));
 }
 
-TEST(EffaceVariante, EmptiesTheSearchLineAndTheChainsButNotThePublishedCopy) {
-  construit_chaines({mv("e2", "e4"), mv("e7", "e5")});
-  publie_variante();
-  efface_variante();
-  EXPECT_TRUE(std::all_of(variante, variante + TAILLE_VARIANTE, [](Coup c) { return c == 0; }));
-  for (int ply = 1; ply <= 32; ++ply) EXPECT_EQ(chaines_pv[ply][0], 0u) << "ply " << ply;
-  EXPECT_EQ(publiee(), attendu({mv("e2", "e4"), mv("e7", "e5")}, 31));
+TEST_F(Variante, ClearingEmptiesTheSearchLineAndTheChainsButNotThePublishedCopy) {
+  construit_chaines(r, {mv("e2", "e4"), mv("e7", "e5")});
+  r.publie_variante();
+  r.efface_variante();
+  EXPECT_TRUE(std::all_of(r.variante, r.variante + TAILLE_VARIANTE, [](Coup c) { return c == 0; }));
+  for (int ply = 1; ply <= 32; ++ply) EXPECT_EQ(r.chaines_pv[ply][0], 0u) << "ply " << ply;
+  EXPECT_EQ(publiee(r), attendu({mv("e2", "e4"), mv("e7", "e5")}, 31));
 }
 
-TEST(FixeAffichage, PointsTheDisplayAtTheGivenPosition) {
+// The line is published with the root it starts from, copied: the root
+// given to the display, its list and side.
+TEST_F(Variante, PublishingCopiesTheRootOfTheDisplay) {
   CEchiquier b;
-  EMPILAGE e{};
-  Coup liste[TAILLE_LISTE_COUPS] = {};
-  int side = NOIR;
-  fixe_affichage(&e, liste, &side);
-  EXPECT_EQ(empilage_variation, &e);
-  EXPECT_EQ(liste_variation, liste);
-  EXPECT_EQ(trait_variation, &side);
-  fixe_affichage(b.empilage, b.liste_coups, &b.trait);
-  EXPECT_EQ(empilage_variation, b.empilage);
+  b.Coup1();
+  ASSERT_EQ(b.Joue(mv("e2", "e4")), 0);
+  r.fixe_affichage(b.empilage, b.liste_coups, b.trait);
+  construit_chaines(r, {mv("e7", "e5")});
+  r.publie_variante();
+  ASSERT_EQ(r.racine_publiee.valide, 1);
+  EXPECT_EQ(r.racine_publiee.trait, NOIR);
+  EXPECT_EQ(std::memcmp(&r.racine_publiee.position, b.empilage, sizeof(EMPILAGE)), 0);
+  int n = 0;
+  while (b.liste_coups[n] != 0) ++n;
+  EXPECT_TRUE(std::equal(b.liste_coups, b.liste_coups + n + 1, r.racine_publiee.liste));
+  // Without a display nothing names the root.
+  Recherche sans;
+  construit_chaines(sans, {mv("e2", "e4")});
+  sans.publie_variante();
+  EXPECT_EQ(sans.racine_publiee.valide, 0);
 }
 
 // ------------------------------------------------- variation into the table
@@ -98,6 +114,7 @@ TEST(FixeAffichage, PointsTheDisplayAtTheGivenPosition) {
 class VarianteVersTable : public ::testing::Test {
  protected:
   CEchiquier board;
+  std::unique_ptr<Recherche> recherche = std::make_unique<Recherche>();
   void SetUp() override {
     ASSERT_GT(board.AlloueHashTable(13), 0);
     board.Raz();
@@ -105,13 +122,10 @@ class VarianteVersTable : public ::testing::Test {
     board.CopieEmp(board.empilage);
     generation_courante = 5;
   }
-  void TearDown() override {
-    efface_variante();
-    efface_table_hash();
-  }
-  static void pose(const std::vector<Coup>& ligne) {
-    std::fill(variante, variante + TAILLE_VARIANTE, Coup(0));
-    std::copy(ligne.begin(), ligne.end(), variante);
+  void TearDown() override { efface_table_hash(); }
+  void pose(const std::vector<Coup>& ligne) {
+    std::fill(recherche->variante, recherche->variante + TAILLE_VARIANTE, Coup(0));
+    std::copy(ligne.begin(), ligne.end(), recherche->variante);
   }
   static S_ENTREE_HASH& entree(EMPILAGE e, int side) {
     calcule_cles(&e);
@@ -146,7 +160,7 @@ TEST_F(VarianteVersTable, WritesMoveOnlyEntriesAlongTheLine) {
     ASSERT_EQ(joue(e, side, m), m & 0xFFFF);
   }
   pose(ligne);
-  variante_vers_table(BLANC, board.empilage);
+  recherche->variante_vers_table(BLANC, board.empilage);
 
   e = *board.empilage;
   side = BLANC;
@@ -177,7 +191,7 @@ TEST_F(VarianteVersTable, StopsAtTheFirstMoveTheGeneratorRefuses) {
   // 1.e4 f6 2.Qh5+ and the king steps onto the queen's diagonal: illegal.
   const Coup apres = mv("g1", "f3");
   pose({mv("e2", "e4"), mv("f7", "f6"), mv("d1", "h5"), mv("e8", "f7"), apres});
-  variante_vers_table(BLANC, board.empilage);
+  recherche->variante_vers_table(BLANC, board.empilage);
   EXPECT_EQ(entrees_avec(mv("d1", "h5")), 1);
   EXPECT_EQ(entrees_avec(mv("e8", "f7")), 1) << "the refused move's own position is written";
   EXPECT_EQ(entrees_avec(apres), 0);
@@ -188,7 +202,7 @@ TEST_F(VarianteVersTable, StopsAtAMoveFromAnotherPosition) {
   // position must not be played by the generator (it would write out of the
   // piece list).
   pose({mv("e2", "e4"), mv("e2", "e4"), mv("d7", "d5"), mv("e4", "d5")});
-  variante_vers_table(BLANC, board.empilage);
+  recherche->variante_vers_table(BLANC, board.empilage);
   EXPECT_EQ(entrees_avec(mv("d7", "d5")), 0);
   EXPECT_EQ(entrees_avec(mv("e4", "d5")), 0);
 }
@@ -197,38 +211,39 @@ TEST_F(VarianteVersTable, DoesNothingWithoutATable) {
   S_ENTREE_HASH* const table = table_hash;
   table_hash = nullptr;
   pose({mv("e2", "e4")});
-  variante_vers_table(BLANC, board.empilage);
+  recherche->variante_vers_table(BLANC, board.empilage);
   table_hash = table;
   EXPECT_EQ(entrees_avec(mv("e2", "e4")), 0);
 }
 
 // ------------------------------------------------------------------ getters
 
-TEST(Getters, ReadTheSharedWords) {
+TEST(Getters, ReadTheProgramsSearch) {
   CEchiquier b;
+  Recherche& r = recherche_principale();
   struct Cas {
     int profondeur;
     int montree;
   };
   // The pre-sort stores 0, the first iteration 3.
   for (Cas c : {Cas{0, -2}, Cas{3, 1}, Cas{12, 10}}) {
-    profondeur_courante.store(c.profondeur);
+    r.profondeur_courante.store(c.profondeur);
     EXPECT_EQ(b.GetDepth(), c.montree);
   }
-  noeuds.store(0);
-  for (int i = 0; i < 1234; ++i) compte_noeud();
+  r.noeuds.store(0);
+  for (int i = 0; i < 1234; ++i) r.compte_noeud();
   EXPECT_EQ(b.GetNodeCount(), 1234u);
 
   char texte_coup[8];
   const Coup avec_score = mv("e2", "e4") | (Coup(0x8001) << 16);
-  coup_courant.store(avec_score);
+  r.coup_courant.store(avec_score);
   EXPECT_EQ(b.GetCurrentMove(texte_coup), avec_score);
   EXPECT_STREQ(texte_coup, "e2e4");
-  coup_courant.store(ROQUE_NOIR_GRAND);
+  r.coup_courant.store(ROQUE_NOIR_GRAND);
   EXPECT_EQ(b.GetCurrentMove(texte_coup), ROQUE_NOIR_GRAND);
   EXPECT_STREQ(texte_coup, "O-O-O");
   // Before any search: no move, and no "a1a1".
-  coup_courant.store(0);
+  r.coup_courant.store(0);
   EXPECT_EQ(b.GetCurrentMove(texte_coup), 0u);
   EXPECT_STREQ(texte_coup, "");
 
@@ -244,6 +259,7 @@ TEST(Getters, ReadTheSharedWords) {
 // readers must always see a whole line read from its own root.
 TEST(LecturesConcurrentes, ReadersSeeWholeLinesWhileTheSearchPublishes) {
   lettres_pieces = lettres_anglaises;
+  Recherche& r = recherche_principale();
   CEchiquier p;
   ASSERT_GT(p.AlloueHashTable(13), 0);
   p.Coup1();
@@ -256,13 +272,13 @@ TEST(LecturesConcurrentes, ReadersSeeWholeLinesWhileTheSearchPublishes) {
   const std::string texte_q = "Nf6 Nc3 ";
 
   // Start from a line already shown, so that only this test's lines appear.
-  fixe_affichage(p.empilage, p.liste_coups, &p.trait);
-  construit_chaines(ligne_p);
-  publie_variante();
+  r.fixe_affichage(p.empilage, p.liste_coups, p.trait);
+  construit_chaines(r, ligne_p);
+  r.publie_variante();
   char vide[CEchiquier::TAILLE_PVAR];
   p.Pvar(vide);
-  coup_courant.store(0);
-  profondeur_courante.store(3);
+  r.coup_courant.store(0);
+  r.profondeur_courante.store(3);
 
   std::atomic<bool> pret{false};
   std::atomic<bool> fini{false};
@@ -272,15 +288,15 @@ TEST(LecturesConcurrentes, ReadersSeeWholeLinesWhileTheSearchPublishes) {
       const bool pair = i % 2 == 0;
       CEchiquier& b = pair ? p : q;
       const std::vector<Coup>& ligne = pair ? ligne_p : ligne_q;
-      fixe_affichage(b.empilage, b.liste_coups, &b.trait);
+      r.fixe_affichage(b.empilage, b.liste_coups, b.trait);
       for (Coup* e = b.liste_coups; *e != 0; ++e) *e = (*e & 0xFFFF) | (Coup(i & 0x7FFF) << 16);
-      profondeur_courante.store(3 + i % 5);
-      coup_courant.store(ligne[0]);
-      meilleur_score.store(i % 800 - 400);
-      compte_noeud();
-      construit_chaines(ligne);
-      publie_variante();
-      if (i % 5 == 0) efface_variante();
+      r.profondeur_courante.store(3 + i % 5);
+      r.coup_courant.store(ligne[0]);
+      r.meilleur_score.store(i % 800 - 400);
+      r.compte_noeud();
+      construit_chaines(r, ligne);
+      r.publie_variante();
+      if (i % 5 == 0) r.efface_variante();
     }
     fini.store(true);
   });
@@ -316,8 +332,8 @@ TEST(LecturesConcurrentes, ReadersSeeWholeLinesWhileTheSearchPublishes) {
   recherche.join();
   EXPECT_GT(lectures, 0);
   EXPECT_GT(pvar_ecrits, 0);
-  efface_variante();
-  fixe_affichage(p.empilage, p.liste_coups, &p.trait);
+  r.efface_variante();
+  r.fixe_affichage(p.empilage, p.liste_coups, p.trait);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // moment, taken by a start still to come, and never by a later search.
 #include <gtest/gtest.h>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "search/timer.h"
 
 namespace {

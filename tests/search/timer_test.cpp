@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "search/timer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/time_control.h"
 #include "notation/move_text.h"

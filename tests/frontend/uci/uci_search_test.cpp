@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/xboard/command_loop.h"
 #include "frontend/shared/configuration.h"
 #include "frontend/shared/engine.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/platform.h"

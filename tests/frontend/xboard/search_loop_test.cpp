@@ -10,14 +10,14 @@
 #include <cstring>
 #include <string>
 
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/time_control.h"
 #include "frontend/xboard/command_loop.h"
 #include "frontend/xboard/session.h"
 #include "frontend/xboard/search_thread.h"
-#include "search/shared_state.h"
+#include "search/search.h"
 #include "support/output_pipe.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -119,7 +119,7 @@ TEST_F(BoucleRecherche, ASearchScoringOneIsNotPausedAfter) {
   ASSERT_FALSE(attend("move ").empty());
   arrete_recherche();
   EXPECT_EQ(std::int16_t(coup_recherche >> 16), 1);
-  EXPECT_EQ(reponse_du_livre.load(), 0);
+  EXPECT_EQ(recherche_principale().reponse_du_livre.load(), 0);
   EXPECT_EQ(pause_faite_ms.load(), 0);
 }
 
@@ -140,7 +140,7 @@ TEST_F(BoucleLivre, ABookMoveOnAShortClockPausesATenthOfIt) {
   envoie("go");
   EXPECT_EQ(attend("move "), "move e2e4");
   arrete_recherche();
-  EXPECT_EQ(reponse_du_livre.load(), 1);
+  EXPECT_EQ(recherche_principale().reponse_du_livre.load(), 1);
   // A tenth of the 30 ms clock at most (the 1 ms plan makes it less).
   EXPECT_GT(pause_faite_ms.load(), 0);
   EXPECT_LE(pause_faite_ms.load(), 3);

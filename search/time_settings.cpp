@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "board/echiquier.h"
-#include "board/search_flags.h"
+#include "search/search_flags.h"
 
 std::atomic<int> recherche_active{0};
 std::atomic<int> arret_demande{0};
