@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   flux_sortie = std::fopen("/dev/null", "w");
   if (flux_sortie == nullptr) std::abort();
   if (echiquier.AlloueHashTable(13) < 0) std::abort();
-  recherche_principale().limite_noeuds = 20000;
+  recherche_principale().plafond_noeuds = 20000;
   corps_recherche = thread_recherche;
   echiquier.Coup1();
   echiquier.Langage();

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int SCORE_LIVRE = 32761;
-constexpr int TRENTE_JOURS = 2592000;
 
 inline int score_entree(Coup c) { return std::int16_t(c >> 16); }
 inline Coup avec_score(Coup c, int v) { return (c & 0xFFFF) | (Coup(std::uint16_t(v)) << 16); }
@@ -148,25 +147,39 @@ int est_dans_liste(Coup move, const Coup* list) {
   return 0;
 }
 
+namespace {
+
+// Whether the entry of move in list carries the illegal mark.
+bool est_marque(Coup move, const Coup* list) {
+  for (int i = 0; list[i] != 0; ++i)
+    if ((list[i] & 0xFFFF) == (move & 0xFFFF)) return (list[i] & COUP_ILLEGAL) != 0;
+  return false;
+}
+
+}  // namespace
+
 int Recherche::recherche_iterative(int side, Coup* liste, int previous, int window, int start_depth,
-                                   int soft_seconds, int hard_seconds, int* depth_limit, int new_search,
-                                   const EMPILAGE* record) {
+                                   const LimitesCoup& limites, int new_search, const EMPILAGE* record,
+                                   int* profondeur_atteinte) {
   if (profil_recherche.load(std::memory_order_relaxed) == PROFIL_FORT)
-    return recherche_forte(*this, side, liste, start_depth, soft_seconds, hard_seconds, depth_limit, new_search,
-                           record);
+    return recherche_forte(*this, side, liste, start_depth, limites, new_search, record, profondeur_atteinte);
   // The search works on its own root record and list, so that a reader of
   // the caller's (the variation display) never sees them change; the list
-  // is handed back, sorted, at the end.
+  // is handed back, sorted, at the end. The root moves the limits leave out
+  // are marked there as the illegal ones are, and handed back unmarked.
   EMPILAGE racine = *record;
   Coup list[TAILLE_LISTE_COUPS];
   int taille = 0;
   while (liste[taille] != 0 && taille < TAILLE_LISTE_COUPS - 1) {
     list[taille] = liste[taille];
+    if (!limites.permis(list[taille])) list[taille] |= COUP_ILLEGAL;
     ++taille;
   }
   list[taille] = 0;
   auto rend_liste = [&] {
     std::lock_guard<std::mutex> verrou(section_variante);
+    for (int i = 0; i < taille; ++i)
+      if ((list[i] & COUP_ILLEGAL) && !limites.permis(list[i]) && !est_marque(list[i], liste)) list[i] &= ~COUP_ILLEGAL;
     std::memcpy(liste, list, sizeof(Coup) * taille);
   };
 
@@ -174,6 +187,7 @@ int Recherche::recherche_iterative(int side, Coup* liste, int previous, int wind
   fixe_affichage(record, liste, side);
 
   // Steps 1-3: counters, keys, book.
+  limite_noeuds = limites.noeuds < plafond_noeuds ? limites.noeuds : plafond_noeuds;
   noeuds.store(0);
   meilleur_score.store(0);
   reponse_du_livre.store(0);
@@ -190,7 +204,7 @@ int Recherche::recherche_iterative(int side, Coup* liste, int previous, int wind
   }
   // Steps 4-8: evaluation, timer, tables.
   prepare_evaluation(evaluation, &racine);
-  if (lance_chrono(soft_seconds, hard_seconds) != 0) return -SCORE_INFINI;
+  if (lance_chrono(limites) != 0) return -SCORE_INFINI;
   nouvelle_generation_table();
   if (new_search) ordre.efface_ordre();
   const long debut_ms = maintenant_ms();
@@ -329,7 +343,7 @@ int Recherche::recherche_iterative(int side, Coup* liste, int previous, int wind
         sortie_iteration(LigneReflexion{d - 2, alpha, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
                                         variante_publiee, profondeur_selective, sondages_tables});
       }
-      if (arret_iteration(alpha - prev, d, &etat) || d >= *depth_limit) fin = true;
+      if (arret_iteration(alpha - prev, d, &etat) || d >= limites.profondeur) fin = true;
       prev = alpha;
       ++d;
       if (arreter()) break;
@@ -341,7 +355,7 @@ int Recherche::recherche_iterative(int side, Coup* liste, int previous, int wind
 
   // Step 12.
   arrete_chrono();
-  *depth_limit = d - 1;
+  *profondeur_atteinte = d - 1;
   rend_liste();
   return meilleur_score.load();
 }
@@ -349,6 +363,9 @@ int Recherche::recherche_iterative(int side, Coup* liste, int previous, int wind
 unsigned long Recherche::analyse(CEchiquier& b) {
   prend_remises(b);
   int limite = b.profondeur_limite;
+  // A pondering hit below shortens the board's seconds: the move's limits
+  // are taken after it.
+  const LimitesCoup prevues = prend_limites_prevues();
   int depart = 3;
   int nouvelle = 1;
   int precedent = -SCORE_INFINI;
@@ -378,19 +395,25 @@ unsigned long Recherche::analyse(CEchiquier& b) {
     }
   }
 
+  limites_du_coup(b, prevues);
   if (!tables_pretes()) return (b.liste_coups[0] & 0xFFFF) | (Coup(std::uint16_t(-SCORE_INFINI)) << 16);
   // The board's record stays as Joue left it; the search starts from a copy.
   EMPILAGE racine = *b.empilage;
   b.CopieEmp(&racine);
   copie_repetitions(b);
-  const int s = recherche_iterative(b.trait, b.liste_coups, precedent, 200, depart, b.temps_limite[0],
-                                    b.temps_limite[1], &limite, nouvelle, &racine);
+  const int s = recherche_iterative(b.trait, b.liste_coups, precedent, 200, depart, limites_, nouvelle, &racine,
+                                    &limite);
   pv_apres_coup(b, limite);
   return (b.liste_coups[0] & 0xFFFF) | (Coup(std::uint16_t(s)) << 16);
 }
 
 unsigned long Recherche::anticipation(CEchiquier& b) {
   prend_remises(b);
+  // Only the stop ends it: neither a clock nor the nodes or moves planned
+  // for the coming move.
+  prend_limites_prevues();
+  limites_ = LimitesCoup{};
+  limites_.profondeur = b.profondeur_limite;
   if (b.partie_finie) return 0;
   if (b.coup_attendu == 0) return b.reponse_prevue;
   if (!tables_pretes()) return 0;
@@ -418,7 +441,7 @@ unsigned long Recherche::anticipation(CEchiquier& b) {
   }
   const std::time_t debut = std::time(nullptr);
   b.temps_anticipation = int(debut);
-  recherche_iterative(side, liste, precedent, 200, depart, TRENTE_JOURS, TRENTE_JOURS, &limite, nouvelle, &local);
+  recherche_iterative(side, liste, precedent, 200, depart, limites_, nouvelle, &local, &limite);
   b.reponse_prevue = liste[0] & 0xFFFF;
   b.temps_anticipation = int(std::time(nullptr) - debut);
   b.profondeur_anticipation = limite;

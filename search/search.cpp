@@ -97,6 +97,26 @@ void Recherche::copie_repetitions(const CEchiquier& b) {
   std::memcpy(repetitions, b.positions_partie, sizeof repetitions);
 }
 
+void Recherche::prevoit(const LimitesCoup& l) { limites_prevues_ = l; }
+
+LimitesCoup Recherche::prend_limites_prevues() {
+  const LimitesCoup l = limites_prevues_;
+  limites_prevues_ = LimitesCoup{};
+  return l;
+}
+
+void Recherche::limites_du_coup(const CEchiquier& b, const LimitesCoup& prevues) {
+  limites_ = prevues;
+  limites_.prevu_s = b.temps_limite[0];
+  limites_.max_s = b.temps_limite[1];
+  limites_.profondeur = b.profondeur_limite;
+  // A pondering search's thirty days are longer: no millisecond limit.
+  if (limites_.prevu_s > prevues.prevu_s || limites_.max_s > prevues.max_s) {
+    limites_.prevu_ms = 0;
+    limites_.max_ms = 0;
+  }
+}
+
 Recherche& recherche_principale() {
   static Recherche* const r = new Recherche;  // lives to the end, past every board
   return *r;

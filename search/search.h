@@ -11,6 +11,7 @@
 #include "board/types.h"
 #include "eval/evaluation.h"
 #include "search/hash_tables.h"
+#include "search/move_limits.h"
 #include "search/move_ordering.h"
 #include "search/timer.h"
 
@@ -49,9 +50,6 @@ struct RACINE_VARIANTE {
 // room for 33 - n moves and a 0.
 constexpr int NIVEAUX_CHAINES = 33;
 
-// The node count meaning no limit.
-constexpr std::uint32_t SANS_LIMITE_NOEUDS = 0xFFFFFFFFu;
-
 class Recherche {
  public:
   // The search works in the program's transposition table and pawn cache.
@@ -75,11 +73,13 @@ class Recherche {
   void pv_apres_coup(CEchiquier& board, int depth);
 
   // Searches the root list of `side` (reordered and scored in place: the
-  // best move ends in entry 0). Returns the best score, 1 for a book move,
-  // -32767 when the timer could not start. *depth_limit: the deepest
-  // iteration on entry, the last iteration reached on return.
-  int recherche_iterative(int side, Coup* list, int previous, int window, int start_depth, int soft_seconds,
-                          int hard_seconds, int* depth_limit, int new_search, const EMPILAGE* record);
+  // best move ends in entry 0) within the move's limits. Returns the best
+  // score, 1 for a book move, -32767 when the timer could not start;
+  // *profondeur_atteinte receives the last iteration reached (left alone
+  // when nothing was searched).
+  int recherche_iterative(int side, Coup* list, int previous, int window, int start_depth,
+                          const LimitesCoup& limites, int new_search, const EMPILAGE* record,
+                          int* profondeur_atteinte);
   // Scores the root moves by a capture search; 1 when the first is clearly
   // the best.
   int pretri_racine(int side, Coup* list, EMPILAGE* record);
@@ -91,6 +91,14 @@ class Recherche {
   // ChercheNoirs the reverse. depth in 1/256 ply.
   int ChercheBlancs(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent);
   int ChercheNoirs(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent);
+
+  // The front end's plan for the next move of analyse: the millisecond
+  // limits made with its whole seconds, the nodes and the root moves (the
+  // board holds the seconds and the depth). The next search takes it.
+  void prevoit(const LimitesCoup& limites);
+  const LimitesCoup& limites_prevues() const { return limites_prevues_; }
+  // The limits of the running (or last) search.
+  const LimitesCoup& limites() const { return limites_; }
 
   // What the driver does at the root before its first node, for a search of
   // `side` from `root` whose keys are computed: the evaluation prepared and
@@ -161,8 +169,10 @@ class Recherche {
   int profondeur_selective = 0;
   unsigned sondages_tables = 0;
   // The search stops (as if stopped by the front end) once it has counted
-  // this many nodes.
+  // this many nodes: the move's limit, and never more than plafond_noeuds,
+  // the bound of every search of this object.
   std::uint32_t limite_noeuds = SANS_LIMITE_NOEUDS;
+  std::uint32_t plafond_noeuds = SANS_LIMITE_NOEUDS;
   // What the stop test reads.
   ETAT_ITERATION etat_iteration{};
   // Side to move at the root, and the deepest iteration (32, or 5 with a
@@ -182,6 +192,12 @@ class Recherche {
   void prend_remises(CEchiquier& board);
   // The root side and the draw scores that follow from it.
   void fixe_trait_racine(int side);
+  // The plan for the coming move, taken once.
+  LimitesCoup prend_limites_prevues();
+  // The limits of a move's search of board: its seconds (a pondering hit may
+  // have shortened them) and depth, and the plan made with those seconds
+  // (the millisecond limits only while the seconds are no longer).
+  void limites_du_coup(const CEchiquier& board, const LimitesCoup& prevues);
   int score_nul(int side) const { return nulle_[side]; }
   void stocke(S_ENTREE_HASH* t, const EMPILAGE& r, int score, Coup move, int borne, int eff, int n) const;
   bool arret() const;
@@ -198,6 +214,8 @@ class Recherche {
   std::uint8_t* generation_ = nullptr;
   int nulle_[2] = {0, 0};  // the draw score of a node, by its side to move
   // The driver's root, for the publication.
+  LimitesCoup limites_prevues_{};
+  LimitesCoup limites_{};
   const EMPILAGE* racine_affichee_ = nullptr;
   const Coup* liste_affichee_ = nullptr;
   int trait_affiche_ = BLANC;

@@ -22,7 +22,6 @@ namespace {
 
 // The driver's numbers.
 constexpr int SCORE_LIVRE = 32761;
-constexpr int TRENTE_JOURS = 2592000;
 constexpr int PROFONDEUR_MAX = forte::PLY_FORT - 4;
 constexpr int PROFONDEUR_COUP_UNIQUE = 5;
 constexpr int ASPIRATION_PROFONDEUR = 5;   // windows from this depth on
@@ -73,8 +72,8 @@ void affiche(const Recherche& h, const forte::RechercheForte& s, int score, int 
 
 void efface_recherche_forte() { etat_fort().efface(); }
 
-int recherche_forte(Recherche& h, int side, Coup* liste, int start_depth, int soft_seconds, int hard_seconds,
-                    int* depth_limit, int new_search, const EMPILAGE* record) {
+int recherche_forte(Recherche& h, int side, Coup* liste, int start_depth, const LimitesCoup& limites,
+                    int new_search, const EMPILAGE* record, int* profondeur_atteinte) {
   (void)start_depth;  // the table keeps what an earlier search found
   EMPILAGE racine = *record;
   Coup list[TAILLE_LISTE_COUPS];
@@ -92,6 +91,7 @@ int recherche_forte(Recherche& h, int side, Coup* liste, int start_depth, int so
   h.fixe_affichage(record, liste, side);
 
   // Step 1: counters, keys, book.
+  h.limite_noeuds = limites.noeuds < h.plafond_noeuds ? limites.noeuds : h.plafond_noeuds;
   h.noeuds.store(0);
   h.meilleur_score.store(0);
   if (new_search) h.efface_variante();
@@ -103,18 +103,15 @@ int recherche_forte(Recherche& h, int side, Coup* liste, int start_depth, int so
     return 1;
   }
 
-  // Step 2: evaluation, the plan, timer, tables. The millisecond limits are
-  // read before the timer takes them.
+  // Step 2: evaluation, the plan, timer, tables.
   h.prepare_racine(side, &racine);
-  const int prevue_ms = limite_ms_prevue.load();
-  const int max_ms = limite_ms_max.load();
   long plan_ms = 0;  // 0: no plan (pondering, analysis, fixed depth)
-  if (soft_seconds < TRENTE_JOURS) {
-    plan_ms = prevue_ms > 0 ? prevue_ms : 1000L * soft_seconds;
-    const long dur = max_ms > 0 ? max_ms : 1000L * hard_seconds;
+  if (limites.prevu_s < SECONDES_SANS_HORLOGE) {
+    plan_ms = limites.prevu_ms > 0 ? limites.prevu_ms : 1000L * limites.prevu_s;
+    const long dur = limites.max_ms > 0 ? limites.max_ms : 1000L * limites.max_s;
     if (plan_ms > dur) plan_ms = dur;
   }
-  if (lance_chrono(soft_seconds, hard_seconds) != 0) return -SCORE_INFINI;
+  if (lance_chrono(limites) != 0) return -SCORE_INFINI;
   nouvelle_generation();
   forte::RechercheForte& s = etat_fort();
   s.hote = &h;
@@ -126,14 +123,14 @@ int recherche_forte(Recherche& h, int side, Coup* liste, int start_depth, int so
   h.coup_courant.store(0);
   const long debut_ms = maintenant_ms();
 
-  // Step 3: the legal root moves, the list's order kept.
+  // Step 3: the legal root moves the limits allow, the list's order kept.
   Coup coups[TAILLE_LISTE_COUPS];
   int scores[TAILLE_LISTE_COUPS];
   int n = 0;
   for (int i = 0; list[i] != 0; ++i)
-    if (!(list[i] & COUP_ILLEGAL)) coups[n++] = list[i] & 0xFFFF;
+    if (!(list[i] & COUP_ILLEGAL) && limites.permis(list[i])) coups[n++] = list[i] & 0xFFFF;
   coups[n] = 0;
-  int dmax = *depth_limit - 2;
+  int dmax = limites.profondeur - 2;
   if (dmax > PROFONDEUR_MAX) dmax = PROFONDEUR_MAX;
   if (n == 1 && dmax > PROFONDEUR_COUP_UNIQUE) dmax = PROFONDEUR_COUP_UNIQUE;
 
@@ -213,7 +210,7 @@ int recherche_forte(Recherche& h, int side, Coup* liste, int start_depth, int so
   }
   h.meilleur_score.store(score);
   arrete_chrono();
-  *depth_limit = atteinte + 2;
+  *profondeur_atteinte = atteinte + 2;
   rend_liste();
   return score;
 }

@@ -15,8 +15,6 @@ std::atomic<int> secondes_prevues{0};
 std::atomic<int> secondes_max{0};
 std::atomic<int> alerte_temps{0};
 std::atomic<unsigned> id_chrono{0};
-std::atomic<int> limite_ms_prevue{0};
-std::atomic<int> limite_ms_max{0};
 
 namespace {
 
@@ -24,9 +22,6 @@ using Horloge = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The whole-second limits the prepared millisecond limits go with.
-std::atomic<int> prevue_pour_secondes{0};
-std::atomic<int> max_pour_secondes{0};
 // Milliseconds of the latest iteration's first root move.
 std::atomic<long> ms_premier_coup{0};
 
@@ -139,27 +134,21 @@ void arme(Minuterie& t, int soft, int hard, long long ms_prevue, long long ms_ma
 
 }  // namespace
 
-void prevoit_limites_ms(int soft_ms, int hard_ms, int soft_s, int hard_s) {
-  limite_ms_prevue.store(soft_ms);
-  limite_ms_max.store(hard_ms);
-  prevue_pour_secondes.store(soft_s);
-  max_pour_secondes.store(hard_s);
+void oublie_relance() {
   Minuterie& t = minuterie();
   std::lock_guard<std::mutex> verrou(t.m);
   t.relance_attendue = false;
 }
 
-int lance_chrono(int soft, int hard) {
-  // The prepared limits serve one search at most.
-  const int prevue = limite_ms_prevue.exchange(0);
-  const int max = limite_ms_max.exchange(0);
-  const bool pour_ce_coup = soft <= prevue_pour_secondes.exchange(0) && hard <= max_pour_secondes.exchange(0);
+int lance_chrono(const LimitesCoup& l) {
+  int soft = l.prevu_s;
+  int hard = l.max_s;
   ms_premier_coup.store(0);
 
   Minuterie& t = minuterie();
   std::lock_guard<std::mutex> verrou(t.m);
-  long long ms_prevue = pour_ce_coup && prevue > 0 ? prevue : 0;
-  long long ms_max = pour_ce_coup && max > 0 ? max : 0;
+  long long ms_prevue = l.prevu_ms > 0 ? l.prevu_ms : 0;
+  long long ms_max = l.max_ms > 0 ? l.max_ms : 0;
   if (t.relance_attendue) {
     soft = t.relance[0];
     hard = t.relance[1];

@@ -181,18 +181,22 @@ int increment_level_ms(const char* args) {
   return lit_millimes(p, ms) ? sature(ms) : 0;
 }
 
-void calcule_temps() {
-  echiquier.SetProfondeur(999);
+LimitesCoup limites_du_controle() {
+  LimitesCoup coup;
   const int indice = echiquier.LitIndexCourant();
   const LimitesTemps l = calcule_limites(coups_controle, temps_controle, increment_temps, temps_restant, indice);
-  echiquier.SetTempsLimite(l.prevu, l.max);
-  horloge_recherche_ms.store(sature(10LL * std::max(centiemes_restants, 0)));
+  coup.prevu_s = l.prevu;
+  coup.max_s = l.max;
   // Without a clock from the interface there is nothing to bound.
-  if (centiemes_restants == 0) {
-    prevoit_limites_ms(0, 0, 0, 0);
-    return;
-  }
+  if (centiemes_restants == 0) return coup;
   const LimitesMs ms = calcule_limites_ms(coups_controle, temps_controle, increment_temps, increment_ms,
                                           centiemes_restants, indice, l);
-  prevoit_limites_ms(ms.prevue, ms.max, l.prevu, l.max);
+  coup.prevu_ms = ms.prevue;
+  coup.max_ms = ms.max;
+  return coup;
+}
+
+void calcule_temps() {
+  horloge_recherche_ms.store(sature(10LL * std::max(centiemes_restants, 0)));
+  prevoit_coup(echiquier, limites_du_controle());
 }

@@ -2,6 +2,8 @@
 #ifndef TAVORIX_TIME_CONTROL_H
 #define TAVORIX_TIME_CONTROL_H
 
+#include "search/move_limits.h"
+
 #include <atomic>
 
 // Set by "LEVEL" and "TIME".
@@ -47,9 +49,11 @@ LimitesMs calcule_limites_ms(int coups, int base, int increment, int increment_m
 // milliseconds, a fraction included ("0 0:10 0.1" gives 100); 0 without one.
 int increment_level_ms(const char* args);
 
-// Depth limit 999 and the two time limits on the global board, from the
-// globals above, and the millisecond limits of the timer once a "TIME" came;
-// called just before a search thread starts.
+// The coming move's limits from the globals above: no depth limit, the two
+// whole-second limits, and the millisecond limits once a "TIME" came.
+LimitesCoup limites_du_controle();
+// Those limits planned for the global board's next search; called just
+// before a search thread starts.
 void calcule_temps();
 
 #endif

@@ -50,7 +50,7 @@ struct Reglages {
   int affiche = affiche_reflexion.load();
   int anticipe = mode_anticipation.load();
   int conserve = echiquier.conserve_table;
-  std::uint32_t noeuds = recherche_principale().limite_noeuds;
+  std::uint32_t noeuds = recherche_principale().plafond_noeuds;
 
   void remet() const {
     corps_recherche = corps;
@@ -59,7 +59,7 @@ struct Reglages {
     affiche_reflexion.store(affiche);
     mode_anticipation.store(anticipe);
     echiquier.conserve_table = conserve;
-    recherche_principale().limite_noeuds = noeuds;
+    recherche_principale().plafond_noeuds = noeuds;
   }
 };
 

@@ -28,12 +28,9 @@ CorpsRecherche corps_uci = thread_uci;
 
 namespace {
 
-// No clock: only "stop", a depth, a node count or a mate ends the search.
-constexpr int TRENTE_JOURS = 2592000;
 // Reported depths are the driver's iterations less 2.
 constexpr int ECART_PROFONDEUR = 2;
 constexpr long long PROFONDEUR_MAX = 997;
-constexpr std::uint32_t SANS_LIMITE_NOEUDS = 0xFFFFFFFFu;
 
 // "go infinite" and "go ponder" keep their answer until "stop" (or
 // "ponderhit"): the thread waits while this is 1.
@@ -205,27 +202,27 @@ void commande_go(const std::string& args) {
   // A mate in n moves lies 2n - 1 plies deep: a little more leaves room for
   // the checks the search extends; the deepening ends at the first mate.
   if (p.mat > 0) profondeur = std::min(profondeur, borne(2 * p.mat + 1, 1, PROFONDEUR_MAX));
-  echiquier.SetProfondeur(int(profondeur) + ECART_PROFONDEUR);
   // A search that went on from the last one would start at its depth, past
   // the one asked for, and spend its nodes there.
   if (p.profondeur > 0 || p.mat > 0 || p.noeuds > 0) echiquier.coup_attendu = 0;
-  recherche_principale().limite_noeuds = p.noeuds > 0 ? std::uint32_t(borne(p.noeuds, 1, limite_noeuds_session)) : limite_noeuds_session;
 
+  // Without a clock only "stop", the depth, the nodes or a mate end it.
+  LimitesCoup limites;
+  limites.profondeur = int(profondeur) + ECART_PROFONDEUR;
+  if (p.noeuds > 0) limites.noeuds = std::uint32_t(borne(p.noeuds, 1, limite_noeuds_session));
+  for (Coup c : p.coups_cherches) limites.permet(c);
   if (p.anticipe) {
     // Its limits come with "ponderhit".
-    echiquier.SetTempsLimite(TRENTE_JOURS, TRENTE_JOURS);
-    prevoit_limites_ms(0, 0, 0, 0);
   } else if (p.temps_fixe >= 0) {
-    echiquier.SetTempsLimite(TRENTE_JOURS, TRENTE_JOURS);
-    prevoit_limites_ms(0, sature(std::max(p.temps_fixe, 1LL)), TRENTE_JOURS, TRENTE_JOURS);
+    limites.max_ms = sature(std::max(p.temps_fixe, 1LL));
   } else if (p.temps[trait_go] >= 0) {
     const LimitesUci l = limites_du_go(p);
-    echiquier.SetTempsLimite(l.prevu_s, l.max_s);
-    prevoit_limites_ms(l.prevue_ms, l.max_ms, l.prevu_s, l.max_s);
-  } else {
-    echiquier.SetTempsLimite(TRENTE_JOURS, TRENTE_JOURS);
-    prevoit_limites_ms(0, 0, 0, 0);
+    limites.prevu_s = l.prevu_s;
+    limites.max_s = l.max_s;
+    limites.prevu_ms = l.prevue_ms;
+    limites.max_ms = l.max_ms;
   }
+  prevoit_coup(echiquier, limites);
 
   // The book answers the moves of a game, not an analysis or a mate search.
   recherche_uci.livre = options_uci.livre && !p.infini && p.mat == 0 && p.coups_cherches.empty();
@@ -244,7 +241,7 @@ void commande_ponderhit() {
   anticipation = false;
   const ParametresGo& p = go_courant;
   if (p.temps_fixe >= 0) {
-    relance_chrono(TRENTE_JOURS, TRENTE_JOURS, 0, sature(std::max(p.temps_fixe, 1LL)));
+    relance_chrono(SECONDES_SANS_HORLOGE, SECONDES_SANS_HORLOGE, 0, sature(std::max(p.temps_fixe, 1LL)));
   } else if (p.temps[trait_go] >= 0) {
     const LimitesUci l = limites_du_go(p);
     relance_chrono(l.prevu_s, l.max_s, l.prevue_ms, l.max_ms);
@@ -265,7 +262,7 @@ void debut_session_uci() {
   anticipation = false;
   attente_feu.store(0);
   annonce.store(0);
-  limite_noeuds_session = recherche_principale().limite_noeuds;
+  limite_noeuds_session = recherche_principale().plafond_noeuds;
 }
 
 Coup coup_annonce_uci() { return annonce.load(); }
@@ -274,16 +271,6 @@ void thread_uci(Coup* resultat) {
   graine_horloge();
   const int essais = essais_livre.load();
   if (!recherche_uci.livre) essais_livre.store(0);
-  // "searchmoves": the other moves are marked as the illegal ones are, on
-  // the board's list for the time of the search.
-  Coup liste[TAILLE_LISTE_COUPS];
-  const bool restreinte = !recherche_uci.coups_cherches.empty();
-  if (restreinte) {
-    std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
-    std::memcpy(liste, echiquier.liste_coups, sizeof liste);
-    for (Coup* c = echiquier.liste_coups; *c != 0; ++c)
-      if (!dans(recherche_uci.coups_cherches, *c)) *c |= COUP_ILLEGAL;
-  }
   const auto debut = std::chrono::steady_clock::now();
   const Coup trouve = Coup(echiquier.Analyse());
   *resultat = trouve;
@@ -296,12 +283,7 @@ void thread_uci(Coup* resultat) {
     repond("info nodes %u nps %llu time %ld hashfull %d tbhits %u\n", n, 1000ULL * n / std::max(ms, 1L), ms,
            remplissage_table(), recherche_principale().sondages_tables);
   }
-  if (restreinte) {
-    std::lock_guard<std::mutex> verrou(recherche_principale().section_variante);
-    std::memcpy(echiquier.liste_coups, liste, sizeof liste);
-  }
   if (!recherche_uci.livre) essais_livre.store(essais);
-  recherche_principale().limite_noeuds = limite_noeuds_session;
 
   const Coup coup = coup_retenu(trouve);
   const Coup suivant = coup == (trouve & 0xFFFF) ? reponse_legale(coup, echiquier.coup_attendu) : 0;

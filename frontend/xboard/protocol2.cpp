@@ -16,6 +16,7 @@
 #include "frontend/shared/numbers.h"
 #include "frontend/shared/platform.h"
 #include "frontend/shared/search_runner.h"
+#include "frontend/shared/time_control.h"
 #include "frontend/xboard/search_thread.h"
 #include "frontend/xboard/session.h"
 #include "notation/move_text.h"
@@ -31,8 +32,6 @@ const char* const ligne_features =
 
 namespace {
 
-// Analysis has no clock: only a stop ends it.
-constexpr int TRENTE_JOURS = 2592000;
 // "st" leaves this much of its seconds to the move's announcement.
 constexpr int MARGE_ST_MS = 50;
 // Reported depths are the driver's iterations less 2; 999 is no limit.
@@ -344,20 +343,24 @@ bool commande_protocole_2(char* line, const char* brute) {
 
 void limites_protocole_2() {
   const int st = session_xboard.secondes_st;
+  const int sd = session_xboard.profondeur_sd;
+  if (st <= 0 && sd <= 0) return;
+  LimitesCoup l = limites_du_controle();
   if (st > 0) {
-    echiquier.SetTempsLimite(st, st);
-    const int ms = st * 1000 - MARGE_ST_MS;
-    prevoit_limites_ms(ms, ms, st, st);
+    l.prevu_s = l.max_s = st;
+    l.prevu_ms = l.max_ms = st * 1000 - MARGE_ST_MS;
   }
-  if (session_xboard.profondeur_sd > 0) echiquier.SetProfondeur(profondeur_de_recherche());
+  if (sd > 0) l.profondeur = profondeur_de_recherche();
+  prevoit_coup(echiquier, l);
 }
 
 void lance_analyse() {
   if (recherche_active.load() != 0) return;
   stop_recherche.store(0);
-  echiquier.SetTempsLimite(TRENTE_JOURS, TRENTE_JOURS);
-  echiquier.SetProfondeur(profondeur_de_recherche());
-  prevoit_limites_ms(0, 0, 0, 0);
+  // Analysis has no clock: only a stop ends it.
+  LimitesCoup sans_horloge;
+  sans_horloge.profondeur = profondeur_de_recherche();
+  prevoit_coup(echiquier, sans_horloge);
   // No prediction holds for a position that is analysed, not played.
   echiquier.coup_attendu = 0;
   int legaux = 0;

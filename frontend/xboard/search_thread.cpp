@@ -130,7 +130,7 @@ void thread_recherche(Coup* p) {
     }
     // The pause after a move the book gave; any stop (the loop's "?", a
     // command that needs the board, the end of the input) ends it at once.
-    const int pause = livre ? duree_pause_livre(limite_ms_prevue.load(), horloge_recherche_ms.load()) : 0;
+    const int pause = livre ? duree_pause_livre(recherche_principale().limites().prevu_ms, horloge_recherche_ms.load()) : 0;
     pause_faite_ms.store(pause);
     if (pause > 0) attend_ms_ou(pause, arret_leve);
   }

@@ -87,7 +87,8 @@ TEST(Search, MatesWithExactScores) {
 // Stalemate is seen from three plies on, scored as a draw from the engine's
 // point of view; below that the node stands pat.
 TEST(Search, StalemateScoreAndTheDrawScoreSide) {
-  const auto r = nouvelle_recherche();
+  Recherche recherche;  // on the stack: this runner counts the heap's allocations
+  Recherche* const r = &recherche;
   GardeNulle garde;
   CEchiquier& b = position("7k/4Q3/6K1/8/8/8/8/8 w - - 0 1");
   EMPILAGE e = racine(*r, b);
@@ -108,7 +109,8 @@ TEST(Search, StalemateScoreAndTheDrawScoreSide) {
 // A position of the game that occurred once (or twice) before scores the
 // draw score minus its count, never exactly the draw score.
 TEST(Search, GameRepetitionScoresDrawMinusCount) {
-  const auto r = nouvelle_recherche();
+  Recherche recherche;  // on the stack: this runner counts the heap's allocations
+  Recherche* const r = &recherche;
   GardeNulle garde;
   score_nulle = 0;
   CEchiquier& b = position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
@@ -135,7 +137,8 @@ TEST(Search, GameRepetitionScoresDrawMinusCount) {
 // With 99 reversible half-moves behind, a quiet piece move draws at once; a
 // pawn move does not.
 TEST(Search, FiftyMoveRuleAtNinetyNine) {
-  const auto r = nouvelle_recherche();
+  Recherche recherche;  // on the stack: this runner counts the heap's allocations
+  Recherche* const r = &recherche;
   GardeNulle garde;
   score_nulle = 0;
   CEchiquier& b = position("4k3/8/8/8/8/8/P7/R3K3 w - - 99 80");
@@ -179,7 +182,8 @@ TEST(Search, PredictionFromThePrincipalVariation) {
 
 // The node search itself allocates nothing.
 TEST(Search, SearchAllocatesNothing) {
-  const auto r = nouvelle_recherche();
+  Recherche recherche;  // on the stack: this runner counts the heap's allocations
+  Recherche* const r = &recherche;
   CEchiquier& b = position("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   EMPILAGE e = racine(*r, b);
   r->copie_repetitions(b);

@@ -9,11 +9,18 @@ namespace {
 
 constexpr int TRENTE_JOURS = 2592000;
 
+LimitesCoup coup(int soft, int hard) {
+  LimitesCoup l;
+  l.prevu_s = soft;
+  l.max_s = hard;
+  return l;
+}
+
 class ChronoRelance : public ::testing::Test {
  protected:
   void SetUp() override {
     arrete_chrono();
-    prevoit_limites_ms(0, 0, 0, 0);
+    oublie_relance();
     chrono_manuel(true);
     stop_recherche.store(0);
     alerte_temps.store(0);
@@ -21,7 +28,7 @@ class ChronoRelance : public ::testing::Test {
   void TearDown() override {
     arrete_chrono();
     chrono_manuel(false);
-    prevoit_limites_ms(0, 0, 0, 0);
+    oublie_relance();
     stop_recherche.store(0);
     alerte_temps.store(0);
   }
@@ -30,7 +37,7 @@ class ChronoRelance : public ::testing::Test {
 }  // namespace
 
 TEST_F(ChronoRelance, NewLimitsCountFromTheRestart) {
-  ASSERT_EQ(lance_chrono(TRENTE_JOURS, TRENTE_JOURS), 0);
+  ASSERT_EQ(lance_chrono(coup(TRENTE_JOURS, TRENTE_JOURS)), 0);
   avance_chrono_ms(5500);  // five and a half seconds of pondering
   EXPECT_EQ(secondes_prevues.load(), TRENTE_JOURS - 5);
   relance_chrono(1, 2, 300, 800);
@@ -49,7 +56,7 @@ TEST_F(ChronoRelance, NewLimitsCountFromTheRestart) {
   arrete_chrono();
   stop_recherche.store(0);
   alerte_temps.store(0);
-  ASSERT_EQ(lance_chrono(TRENTE_JOURS, TRENTE_JOURS), 0);
+  ASSERT_EQ(lance_chrono(coup(TRENTE_JOURS, TRENTE_JOURS)), 0);
   avance_chrono_ms(2700);
   relance_chrono(1, 2, 0, 0);
   avance_chrono_ms(999);
@@ -65,7 +72,7 @@ TEST_F(ChronoRelance, NewLimitsCountFromTheRestart) {
 // that start, in place of its own limits.
 TEST_F(ChronoRelance, RestartBeforeTheStartIsTakenByIt) {
   relance_chrono(1, 1, 200, 400);
-  ASSERT_EQ(lance_chrono(TRENTE_JOURS, TRENTE_JOURS), 0);
+  ASSERT_EQ(lance_chrono(coup(TRENTE_JOURS, TRENTE_JOURS)), 0);
   EXPECT_EQ(secondes_prevues.load(), 1);
   avance_chrono_ms(200);
   EXPECT_EQ(alerte_temps.load(), 1);
@@ -75,7 +82,7 @@ TEST_F(ChronoRelance, RestartBeforeTheStartIsTakenByIt) {
   arrete_chrono();
   stop_recherche.store(0);
   alerte_temps.store(0);
-  ASSERT_EQ(lance_chrono(TRENTE_JOURS, TRENTE_JOURS), 0);
+  ASSERT_EQ(lance_chrono(coup(TRENTE_JOURS, TRENTE_JOURS)), 0);
   avance_chrono_ms(5000);
   EXPECT_EQ(alerte_temps.load(), 0);
   EXPECT_EQ(stop_recherche.load(), 0);
@@ -83,13 +90,13 @@ TEST_F(ChronoRelance, RestartBeforeTheStartIsTakenByIt) {
 
 // A restart left over from a search that had already ended (a "ponderhit"
 // after its last iteration) never reaches the next search's timer: the
-// limits prepared for that search drop it.
+// planning of that search's move drops it.
 TEST_F(ChronoRelance, LeftOverRestartIsDroppedByTheNextPreparation) {
-  ASSERT_EQ(lance_chrono(TRENTE_JOURS, TRENTE_JOURS), 0);
+  ASSERT_EQ(lance_chrono(coup(TRENTE_JOURS, TRENTE_JOURS)), 0);
   arrete_chrono();
   relance_chrono(1, 1, 10, 20);
-  prevoit_limites_ms(0, 0, 0, 0);
-  ASSERT_EQ(lance_chrono(TRENTE_JOURS, TRENTE_JOURS), 0);
+  oublie_relance();
+  ASSERT_EQ(lance_chrono(coup(TRENTE_JOURS, TRENTE_JOURS)), 0);
   avance_chrono_ms(3000);
   EXPECT_EQ(alerte_temps.load(), 0);
   EXPECT_EQ(stop_recherche.load(), 0);

@@ -35,18 +35,28 @@ void remet_drapeaux() {
   alerte_temps.store(0);
 }
 
+// A move's limits: whole seconds, and milliseconds (0 for none).
+LimitesCoup coup(int soft, int hard, int soft_ms = 0, int hard_ms = 0) {
+  LimitesCoup l;
+  l.prevu_s = soft;
+  l.max_s = hard;
+  l.prevu_ms = soft_ms;
+  l.max_ms = hard_ms;
+  return l;
+}
+
 // The test moves the timer's clock by hand: no waiting.
 class ChronoManuel : public ::testing::Test {
  protected:
   void SetUp() override {
-    prevoit_limites_ms(0, 0, 0, 0);
+    oublie_relance();
     chrono_manuel(true);
     remet_drapeaux();
   }
   void TearDown() override {
     arrete_chrono();
     chrono_manuel(false);
-    prevoit_limites_ms(0, 0, 0, 0);
+    oublie_relance();
     remet_drapeaux();
   }
 };
@@ -69,7 +79,7 @@ TEST_F(ChronoManuel, CountdownsRaiseTheFlagsAtExactlyZero) {
   };
   for (const CasCompte& c : cas) {
     remet_drapeaux();
-    ASSERT_EQ(lance_chrono(c.soft, c.hard), 0);
+    ASSERT_EQ(lance_chrono(coup(c.soft, c.hard)), 0);
     EXPECT_NE(id_chrono.load(), 0u);
     avance_chrono_ms(c.ms);  // every second passed is one tick
     EXPECT_EQ(secondes_prevues.load(), c.prevues) << c.what;
@@ -81,7 +91,7 @@ TEST_F(ChronoManuel, CountdownsRaiseTheFlagsAtExactlyZero) {
 }
 
 TEST_F(ChronoManuel, EachStartHasItsOwnIdentifierAndALateTickIsIgnored) {
-  ASSERT_EQ(lance_chrono(5, 5), 0);
+  ASSERT_EQ(lance_chrono(coup(5, 5)), 0);
   const unsigned ancien = id_chrono.load();
   avance_chrono_ms(5000);
   ASSERT_EQ(alerte_temps.load(), 1);
@@ -91,7 +101,7 @@ TEST_F(ChronoManuel, EachStartHasItsOwnIdentifierAndALateTickIsIgnored) {
   EXPECT_EQ(secondes_prevues.load(), 0);
 
   remet_drapeaux();
-  ASSERT_EQ(lance_chrono(5, 5), 0);
+  ASSERT_EQ(lance_chrono(coup(5, 5)), 0);
   const unsigned nouveau = id_chrono.load();
   EXPECT_NE(nouveau, ancien);
   EXPECT_NE(nouveau, 0u);
@@ -105,10 +115,7 @@ TEST_F(ChronoManuel, EachStartHasItsOwnIdentifierAndALateTickIsIgnored) {
 }
 
 TEST_F(ChronoManuel, MillisecondLimitsRaiseTheFlagsOnTheirMillisecond) {
-  prevoit_limites_ms(300, 800, 1, 1);
-  ASSERT_EQ(lance_chrono(1, 1), 0);
-  EXPECT_EQ(limite_ms_prevue.load(), 0);  // taken by this start
-  EXPECT_EQ(limite_ms_max.load(), 0);
+  ASSERT_EQ(lance_chrono(coup(1, 1, 300, 800)), 0);
   avance_chrono_ms(299);
   EXPECT_EQ(alerte_temps.load(), 0);
   avance_chrono_ms(1);
@@ -120,34 +127,21 @@ TEST_F(ChronoManuel, MillisecondLimitsRaiseTheFlagsOnTheirMillisecond) {
   EXPECT_EQ(secondes_prevues.load(), 1);  // the whole seconds count on
 }
 
-TEST_F(ChronoManuel, MillisecondLimitsServeOnlyTheMoveTheyWereMadeFor) {
-  // A pondering search (30 days) neither uses nor keeps them.
-  prevoit_limites_ms(300, 800, 1, 1);
-  ASSERT_EQ(lance_chrono(2592000, 2592000), 0);
-  avance_chrono_ms(900);
-  EXPECT_EQ(alerte_temps.load(), 0);
-  EXPECT_EQ(stop_recherche.load(), 0);
-  arrete_chrono();
-  ASSERT_EQ(lance_chrono(1, 1), 0);
-  avance_chrono_ms(900);
-  EXPECT_EQ(alerte_temps.load(), 0);
-  arrete_chrono();
-
-  // Used once: the next search of the same length runs on whole seconds.
-  prevoit_limites_ms(300, 800, 1, 1);
-  ASSERT_EQ(lance_chrono(1, 1), 0);
+TEST_F(ChronoManuel, EachStartTakesOnlyItsOwnMilliseconds) {
+  // A start without milliseconds runs on whole seconds, whatever came before.
+  ASSERT_EQ(lance_chrono(coup(1, 1, 300, 800)), 0);
   avance_chrono_ms(900);
   EXPECT_EQ(stop_recherche.load(), 1);
   arrete_chrono();
   remet_drapeaux();
-  ASSERT_EQ(lance_chrono(1, 1), 0);
+  ASSERT_EQ(lance_chrono(coup(1, 1)), 0);
   avance_chrono_ms(900);
+  EXPECT_EQ(alerte_temps.load(), 0);
   EXPECT_EQ(stop_recherche.load(), 0);
   arrete_chrono();
 
-  // A pondering hit shortens the whole seconds; the cap still holds.
-  prevoit_limites_ms(3950, 3950, 12, 12);
-  ASSERT_EQ(lance_chrono(8, 8), 0);
+  // Shorter whole seconds than the milliseconds: the earlier one decides.
+  ASSERT_EQ(lance_chrono(coup(8, 8, 3950, 3950)), 0);
   avance_chrono_ms(3949);
   EXPECT_EQ(stop_recherche.load(), 0);
   avance_chrono_ms(1);
@@ -186,7 +180,7 @@ TEST_F(ChronoManuel, StopTestFollowsItsFourRules) {
       {"first move 1 s, 1 s left", 0, 0, 1, 0, 5, etat(0, 0, 0, 1, 1), 0},
       {"first move 2 s, 2 s left", 0, 0, 2, 0, 5, etat(0, 0, 0, 2, 1), 1},
   };
-  ASSERT_EQ(lance_chrono(100, 100), 0);
+  ASSERT_EQ(lance_chrono(coup(100, 100)), 0);
   for (const CasArret& c : cas) {
     stop_recherche.store(c.stop);
     alerte_temps.store(c.alerte);
@@ -196,7 +190,7 @@ TEST_F(ChronoManuel, StopTestFollowsItsFourRules) {
 }
 
 TEST_F(ChronoManuel, FallingScoreGoesPastTheSoftLimitUntilTheHardOne) {
-  ASSERT_EQ(lance_chrono(5, 8), 0);
+  ASSERT_EQ(lance_chrono(coup(5, 8)), 0);
   const ETAT_ITERATION e = etat(0, 0, 0, 0, 0);
   avance_chrono_ms(5000);
   ASSERT_EQ(alerte_temps.load(), 1);
@@ -211,7 +205,7 @@ TEST_F(ChronoManuel, FallingScoreGoesPastTheSoftLimitUntilTheHardOne) {
 
 TEST_F(ChronoManuel, FirstMoveTimeAgainstTheSecondsLeft) {
   // 11 soft seconds: one tick leaves 10, the next 9.
-  ASSERT_EQ(lance_chrono(11, 30), 0);
+  ASSERT_EQ(lance_chrono(coup(11, 30)), 0);
   const ETAT_ITERATION e = etat(0, 0, 0, 7, 1);
   note_premier_coup_ms(7500);  // not read on whole seconds
   avance_chrono_ms(1000);
@@ -221,8 +215,7 @@ TEST_F(ChronoManuel, FirstMoveTimeAgainstTheSecondsLeft) {
 }
 
 TEST_F(ChronoManuel, FirstMoveTimeAgainstTheMillisecondsLeft) {
-  prevoit_limites_ms(1000, 2000, 1, 2);
-  ASSERT_EQ(lance_chrono(1, 2), 0);
+  ASSERT_EQ(lance_chrono(coup(1, 2, 1000, 2000)), 0);
   const ETAT_ITERATION e = etat(0, 0, 0, 0, 1);  // under a second: 0 whole seconds
   EXPECT_EQ(arret_iteration(0, 6, &e), 0);       // nothing reported yet
   note_premier_coup_ms(400);                     // needs 600 ms
@@ -241,20 +234,19 @@ TEST_F(ChronoManuel, FirstMoveTimeAgainstTheMillisecondsLeft) {
 class ChronoReel : public ::testing::Test {
  protected:
   void SetUp() override {
-    prevoit_limites_ms(0, 0, 0, 0);
+    oublie_relance();
     remet_drapeaux();
   }
   void TearDown() override {
     arrete_chrono();
-    prevoit_limites_ms(0, 0, 0, 0);
+    oublie_relance();
     remet_drapeaux();
   }
 };
 
 TEST_F(ChronoReel, MillisecondLimitsComeNeverEarlyAndSoon) {
-  prevoit_limites_ms(60, 180, 1, 1);
   const Horloge::time_point debut = Horloge::now();
-  ASSERT_EQ(lance_chrono(1, 1), 0);
+  ASSERT_EQ(lance_chrono(coup(1, 1, 60, 180)), 0);
   Horloge::time_point alerte{}, stop{};
   ASSERT_TRUE(attend(alerte_temps, &alerte));
   ASSERT_TRUE(attend(stop_recherche, &stop));
@@ -266,7 +258,7 @@ TEST_F(ChronoReel, MillisecondLimitsComeNeverEarlyAndSoon) {
 
 TEST_F(ChronoReel, WholeSecondTickStopsTheSearch) {
   const Horloge::time_point debut = Horloge::now();
-  ASSERT_EQ(lance_chrono(1, 1), 0);
+  ASSERT_EQ(lance_chrono(coup(1, 1)), 0);
   Horloge::time_point stop{};
   ASSERT_TRUE(attend(stop_recherche, &stop));
   EXPECT_GE(ms_depuis(debut, stop), 1000);
@@ -280,13 +272,12 @@ TEST_F(ChronoReel, WholeSecondTickStopsTheSearch) {
 TEST_F(ChronoReel, ManyShortStartsAndStops) {
   for (int i = 0; i < 100; ++i) {
     remet_drapeaux();
-    prevoit_limites_ms(1, 2, 1, 1);
-    ASSERT_EQ(lance_chrono(1, 1), 0);
+    ASSERT_EQ(lance_chrono(coup(1, 1, 1, 2)), 0);
     ASSERT_TRUE(attend(stop_recherche));
     EXPECT_EQ(alerte_temps.load(), 1);
     arrete_chrono();
     remet_drapeaux();
-    ASSERT_EQ(lance_chrono(100, 100), 0);
+    ASSERT_EQ(lance_chrono(coup(100, 100)), 0);
     arrete_chrono();
   }
 }

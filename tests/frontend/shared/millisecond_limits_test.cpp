@@ -11,6 +11,7 @@
 #include "frontend/xboard/command_loop.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/time_control.h"
+#include "search/search.h"
 #include "search/timer.h"
 
 namespace {
@@ -117,7 +118,7 @@ class LimitesDuCoup : public ::testing::Test {
   void TearDown() override { remet(); }
   static void remet() {
     remet_controle_temps();
-    prevoit_limites_ms(0, 0, 0, 0);
+    recherche_principale().prevoit(LimitesCoup{});
   }
   static void envoie(const std::string& text) {
     char line[TAILLE_LIGNE];
@@ -142,17 +143,17 @@ TEST_F(LimitesDuCoup, FastControlOfTheTestersFitsTheClock) {
     calcule_temps();
     EXPECT_EQ(echiquier.temps_limite[0], 1) << c.time;  // the whole seconds as the rule says
     EXPECT_EQ(echiquier.temps_limite[1], 1) << c.time;
-    EXPECT_EQ(limite_ms_prevue.load(), c.prevue) << c.time;
-    EXPECT_EQ(limite_ms_max.load(), c.max) << c.time;
-    EXPECT_LE(limite_ms_max.load(), centiemes_restants * 10 / 2 - 50) << c.time;
+    EXPECT_EQ(recherche_principale().limites_prevues().prevu_ms, c.prevue) << c.time;
+    EXPECT_EQ(recherche_principale().limites_prevues().max_ms, c.max) << c.time;
+    EXPECT_LE(recherche_principale().limites_prevues().max_ms, centiemes_restants * 10 / 2 - 50) << c.time;
   }
 }
 
 TEST_F(LimitesDuCoup, TimeKeepsTheCentisecondsAndWithoutItNothingIsBounded) {
   envoie("level 40 5 0");
   calcule_temps();
-  EXPECT_EQ(limite_ms_prevue.load(), 0);  // no clock known: whole seconds only
-  EXPECT_EQ(limite_ms_max.load(), 0);
+  EXPECT_EQ(recherche_principale().limites_prevues().prevu_ms, 0);  // no clock known: whole seconds only
+  EXPECT_EQ(recherche_principale().limites_prevues().max_ms, 0);
   envoie("time 1234");
   EXPECT_EQ(centiemes_restants, 1234);
   EXPECT_EQ(temps_restant, 12);
@@ -160,8 +161,8 @@ TEST_F(LimitesDuCoup, TimeKeepsTheCentisecondsAndWithoutItNothingIsBounded) {
   EXPECT_EQ(centiemes_restants, 1234);
   calcule_temps();
   // (12 - 1) / 40 is the floor: 11340 ms over 40 moves.
-  EXPECT_EQ(limite_ms_prevue.load(), 283);
-  EXPECT_EQ(limite_ms_max.load(), 424);
+  EXPECT_EQ(recherche_principale().limites_prevues().prevu_ms, 283);
+  EXPECT_EQ(recherche_principale().limites_prevues().max_ms, 424);
 }
 
 // The clock of a whole game when every move spends its hard limit and a
