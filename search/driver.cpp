@@ -3,6 +3,7 @@
 #include "search/driver.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -21,7 +22,19 @@
 
 namespace {
 
-constexpr int SCORE_LIVRE = 32761;
+// The numbers of the driver.
+constexpr int SCORE_LIVRE = 32761;        // what a book move reports
+constexpr int FENETRE = 200;              // half the aspiration window
+constexpr int PREMIERE_ITERATION = 3;
+constexpr int ITERATIONS = 32;            // the deepest iteration
+constexpr int ITERATIONS_COUP_UNIQUE = 5;  // with a single legal move
+constexpr int LIMITE_EXTENSION = 30;      // the deepest ply extended
+constexpr int MARGE_EVIDENTE = 2000;      // the pre-sort's obvious move leads by more
+constexpr int ECART_PROFONDEUR = 2;       // depths are reported as the iteration less this
+constexpr int PREMIERE_LIGNE = 4;         // thinking lines from this reported depth on
+
+// The driver goes on: no step has given its result.
+constexpr int SUITE_CONDUITE = INT_MIN;
 
 inline int score_entree(Coup c) { return std::int16_t(c >> 16); }
 inline Coup avec_score(Coup c, int v) { return (c & 0xFFFF) | (Coup(std::uint16_t(v)) << 16); }
@@ -43,9 +56,9 @@ bool tables_pretes() {
 
 // The thinking line of a root entry (shown from iteration 6 on).
 void Recherche::affiche_ligne(int score, long debut_ms, int d) const {
-  if (affiche_reflexion.load(std::memory_order_relaxed) == 0 || d - 2 <= 3) return;
+  if (affiche_reflexion.load(std::memory_order_relaxed) == 0 || d - ECART_PROFONDEUR < PREMIERE_LIGNE) return;
   const long ms = maintenant_ms() - debut_ms;
-  LigneReflexion l{d - 2,           score, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
+  LigneReflexion l{d - ECART_PROFONDEUR, score, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
                    variante_publiee, profondeur_selective, sondages_tables};
   sortie_reflexion(l);
 }
@@ -122,7 +135,7 @@ int Recherche::pretri_racine(int side, Coup* list, EMPILAGE* record) {
   if (list[0] == 0) return 0;
   const int premier = score_entree(list[0]);
   for (const Coup* p = list + 1; *p != 0; ++p)
-    if (!(*p & COUP_ILLEGAL) && score_entree(*p) >= premier - 2000) return 0;
+    if (!(*p & COUP_ILLEGAL) && score_entree(*p) >= premier - MARGE_EVIDENTE) return 0;
   return 1;
 }
 
@@ -158,206 +171,269 @@ bool est_marque(Coup move, const Coup* list) {
 
 }  // namespace
 
+// What the driver keeps through one search: its own root record and list
+// (a reader of the caller's, the variation display, never sees them
+// change), the iteration it is at and the scores it goes by.
+struct Recherche::Conduite {
+  Conduite(int side_, int window_, const LimitesCoup& limites_, Coup* liste_, const EMPILAGE& racine_,
+           int depart, int precedent)
+      : side(side_), window(window_), limites(limites_), liste(liste_), racine(racine_), d(depart),
+        prev(precedent) {}
+
+  int side;
+  int window;
+  const LimitesCoup& limites;
+  Coup* liste;  // the caller's, handed back sorted at the end
+  EMPILAGE racine;
+  Coup list[TAILLE_LISTE_COUPS];
+  int taille = 0;
+  long debut_ms = 0;
+  int d;  // the iteration
+  int alpha = 0;
+  int prev;          // the score of the last finished iteration
+  bool fin = false;  // the driver's own decision to stop, kept out of the shared flag
+};
+
 int Recherche::recherche_iterative(int side, Coup* liste, int previous, int window, int start_depth,
                                    const LimitesCoup& limites, int new_search, const EMPILAGE* record,
                                    int* profondeur_atteinte) {
   if (profil_recherche.load(std::memory_order_relaxed) == PROFIL_FORT)
     return recherche_forte(*this, side, liste, start_depth, limites, new_search, record, profondeur_atteinte);
-  // The search works on its own root record and list, so that a reader of
-  // the caller's (the variation display) never sees them change; the list
-  // is handed back, sorted, at the end. The root moves the limits leave out
-  // are marked there as the illegal ones are, and handed back unmarked.
-  EMPILAGE racine = *record;
-  Coup list[TAILLE_LISTE_COUPS];
-  int taille = 0;
-  while (liste[taille] != 0 && taille < TAILLE_LISTE_COUPS - 1) {
-    list[taille] = liste[taille];
-    if (!limites.permis(list[taille])) list[taille] |= COUP_ILLEGAL;
-    ++taille;
-  }
-  list[taille] = 0;
-  auto rend_liste = [&] {
-    std::lock_guard<std::mutex> verrou(section_variante);
-    for (int i = 0; i < taille; ++i)
-      if ((list[i] & COUP_ILLEGAL) && !limites.permis(list[i]) && !est_marque(list[i], liste)) list[i] &= ~COUP_ILLEGAL;
-    std::memcpy(liste, list, sizeof(Coup) * taille);
-  };
 
+  Conduite c(side, window, limites, liste, *record, start_depth, previous);
+  prend_liste(c);
   prend_tables();
   fixe_affichage(record, liste, side);
 
+  // Steps 1-8: counters, keys, book, evaluation, timer, tables.
+  if (const int v = ouvre_recherche(c, new_search); v != SUITE_CONDUITE) return v;
+  // Steps 9-10: a single move or the pre-sort, and the line to follow.
+  prepare_liste(c, new_search);
+  // Step 11: iterative deepening.
+  while (!arreter(c)) {
+    // 11.1
+    if (c.d >= iterations_max || score_de_mat(c.alpha)) break;
+    // 11.2-11.4
+    int i, beta;
+    if (!ouvre_iteration(c, i, beta)) break;
+    // 11.5-11.7, and 11.8 once the first move is searched.
+    if (cherche_racine(c, i, beta)) ferme_iteration(c);
+  }
+  // Step 12.
+  arrete_chrono();
+  *profondeur_atteinte = c.d - 1;
+  rend_liste(c);
+  return meilleur_score.load();
+}
+
+// The root moves the limits leave out are marked in the driver's list as
+// the illegal ones are.
+void Recherche::prend_liste(Conduite& c) {
+  while (c.liste[c.taille] != 0 && c.taille < TAILLE_LISTE_COUPS - 1) {
+    c.list[c.taille] = c.liste[c.taille];
+    if (!c.limites.permis(c.list[c.taille])) c.list[c.taille] |= COUP_ILLEGAL;
+    ++c.taille;
+  }
+  c.list[c.taille] = 0;
+}
+
+// The list goes back to the caller without the marks the limits made.
+void Recherche::rend_liste(Conduite& c) {
+  std::lock_guard<std::mutex> verrou(section_variante);
+  for (int i = 0; i < c.taille; ++i) {
+    const bool exclu = (c.list[i] & COUP_ILLEGAL)
+                       && !c.limites.permis(c.list[i])
+                       && !est_marque(c.list[i], c.liste);
+    if (exclu) c.list[i] &= ~COUP_ILLEGAL;
+  }
+  std::memcpy(c.liste, c.list, sizeof(Coup) * c.taille);
+}
+
+bool Recherche::arreter(const Conduite& c) const {
+  return c.fin || stop_recherche.load(std::memory_order_relaxed) != 0;
+}
+
+// Steps 1-8. A book move (1) or a timer that cannot start (-32767) ends the
+// search here.
+int Recherche::ouvre_recherche(Conduite& c, int new_search) {
   // Steps 1-3: counters, keys, book.
-  limite_noeuds = limites.noeuds < plafond_noeuds ? limites.noeuds : plafond_noeuds;
+  limite_noeuds = c.limites.noeuds < plafond_noeuds ? c.limites.noeuds : plafond_noeuds;
   noeuds.store(0);
   meilleur_score.store(0);
   reponse_du_livre.store(0);
   profondeur_selective = 0;
   sondages_tables = 0;
   if (new_search) efface_variante();
-  calcule_cles(&racine);
-  if (coup_livre(list, &racine) != 0) {
-    coup_courant.store(list[0] & 0xFFFF);
+  calcule_cles(&c.racine);
+  if (coup_livre(c.list, &c.racine) != 0) {
+    coup_courant.store(c.list[0] & 0xFFFF);
     meilleur_score.store(SCORE_LIVRE);
     reponse_du_livre.store(1);
-    rend_liste();
+    rend_liste(c);
     return 1;
   }
   // Steps 4-8: evaluation, timer, tables.
-  prepare_evaluation(evaluation, &racine);
-  if (lance_chrono(limites) != 0) return -SCORE_INFINI;
+  prepare_evaluation(evaluation, &c.racine);
+  if (lance_chrono(c.limites) != 0) return -SCORE_INFINI;
   nouvelle_generation_table();
   if (new_search) ordre.efface_ordre();
-  const long debut_ms = maintenant_ms();
+  c.debut_ms = maintenant_ms();
   etat_iteration = ETAT_ITERATION{};
-  ETAT_ITERATION& etat = etat_iteration;
   coup_courant.store(0);
-  fixe_trait_racine(side);
+  fixe_trait_racine(c.side);
+  return SUITE_CONDUITE;
+}
 
-  // Step 9: a single move, or the pre-sort.
-  if (coup_unique(list)) {
-    iterations_max = 5;
+// Steps 9-10: a single move runs two iterations; otherwise the pre-sort, and
+// a search that goes on from the last one follows its line.
+void Recherche::prepare_liste(Conduite& c, int new_search) {
+  if (coup_unique(c.list)) {
+    iterations_max = ITERATIONS_COUP_UNIQUE;
   } else {
-    iterations_max = 32;
-    etat.coup_evident = pretri_racine(side, list, &racine);
-    if (!new_search && (variante[0] & 0xFFFF) != 0) met_en_tete(variante[0], list);
+    iterations_max = ITERATIONS;
+    etat_iteration.coup_evident = pretri_racine(c.side, c.list, &c.racine);
+    if (!new_search && (variante[0] & 0xFFFF) != 0) met_en_tete(variante[0], c.list);
   }
-  // Step 10.
-  if (!new_search) variante_vers_table(side, &racine);
+  if (!new_search) variante_vers_table(c.side, &c.racine);
+}
 
-  // Step 11: iterative deepening. The driver's own decision to stop is kept
-  // here rather than in the shared flag, so the next search starts clean.
-  bool fin = false;
-  auto arreter = [&] { return fin || stop_recherche.load(std::memory_order_relaxed) != 0; };
-  int d = start_depth;
-  int alpha = 0;
-  int prev = previous;
-  while (!arreter()) {
-    // 11.1-11.4
-    if (d >= iterations_max || score_de_mat(alpha)) break;
-    etat.changements_iteration = 0;
-    int beta;
-    if (prev == -SCORE_INFINI) {
-      alpha = -SCORE_INFINI;
-      beta = SCORE_INFINI;
-    } else {
-      alpha = prev - window;
-      beta = prev + window;
-    }
-    efface_scores(list);
-    int i = 0;
-    while (list[i] != 0 && (list[i] & COUP_ILLEGAL)) ++i;
-    if (list[i] == 0) break;
-    const Coup m = list[i] & 0xFFFF;
-    racine.niveau_recherche = 0;
-    profondeur_courante.store(d);
-    coup_courant.store(m);
-    limite_extension = 2 * d - 1 < 30 ? 2 * d - 1 : 30;
-    bool premier_fait = false;
-    etat.iteration_complete = 0;
-
-    // 11.5: the resumption point. An abandoned call leaves the driver's
-    // variables as they were when it began.
-    recherche_abandonnee = false;
-    do {
-      // 11.6: the first move, with the aspiration window.
-      const long t0 = maintenant_ms();
-      int v = -cherche_coup(side, m, NOEUD_PV, d - 1, -beta, -alpha, &racine);
-      if (recherche_abandonnee) break;
-      const long duree = maintenant_ms() - t0;
-      etat.secondes_premier_coup = int(duree / 1000);
-      note_premier_coup_ms(duree);
-      if (v <= alpha || v >= beta) variante_vers_table(side, &racine);
-      if (v <= alpha) {
-        v = -cherche_coup(side, m, NOEUD_PV, d - 1, -alpha, SCORE_INFINI, &racine);
-        if (recherche_abandonnee) break;
-      } else if (v >= beta) {
-        v = -cherche_coup(side, m, NOEUD_PV, d - 1, -SCORE_INFINI, 1 - beta, &racine);
-        if (recherche_abandonnee) break;
-      }
-      alpha = v;
-      meilleur_score.store(v);
-      list[i] = avec_score(list[i], v);
-      publie_variante();
-      variante_vers_table(side, &racine);
-      premier_fait = true;
-      affiche_ligne(meilleur_score.load(), debut_ms, d);
-      if (arret_iteration(alpha - prev, d, &etat)) break;
-      if (stop_recherche.load() != 0) {
-        etat.iteration_complete = 1;
-        break;
-      }
-
-      // 11.7: the other moves, null window first.
-      for (int j = i + 1;; ++j) {
-        if (list[j] == 0) {
-          etat.iteration_complete = 1;
-          break;
-        }
-        if (list[j] & COUP_ILLEGAL) {
-          if (stop_recherche.load() != 0) {
-            etat.iteration_complete = 1;
-            break;
-          }
-          continue;
-        }
-        const Coup mj = list[j] & 0xFFFF;
-        coup_courant.store(mj);
-        v = -cherche_coup(side, mj, 0, d - 1, -alpha - 1, -alpha, &racine);
-        if (recherche_abandonnee) break;
-        if (v > alpha) {
-          meilleur_score.store(v);
-          list[j] = avec_score(list[j], v);
-          publie_variante();
-          variante_vers_table(side, &racine);
-          ++etat.changements_iteration;
-          ++etat.changements_total;
-          affiche_ligne(meilleur_score.load(), debut_ms, d);
-          beta = score_de_mat(alpha) ? SCORE_INFINI : alpha + window;
-          v = -cherche_coup(side, mj, NOEUD_PV, d - 1, -beta, -alpha - 1, &racine);
-          if (recherche_abandonnee) break;
-          if (v >= beta) {
-            variante_vers_table(side, &racine);
-            v = -cherche_coup(side, mj, NOEUD_PV, d - 1, -SCORE_INFINI, -beta, &racine);
-            if (recherche_abandonnee) break;
-          }
-          alpha = v;
-          meilleur_score.store(v);
-          publie_variante();
-          variante_vers_table(side, &racine);
-          list[j] = avec_score(list[j], v);
-          affiche_ligne(meilleur_score.load(), debut_ms, d);
-        }
-        if (arret_iteration(alpha - prev, d, &etat)) break;
-        if (stop_recherche.load() != 0) {
-          etat.iteration_complete = 1;
-          break;
-        }
-      }
-    } while (false);
-
-    // 11.8: end of the iteration.
-    if (premier_fait) {
-      trie_racine(list);
-      if (sortie_iteration != nullptr) {
-        const long ms = maintenant_ms() - debut_ms;
-        sortie_iteration(LigneReflexion{d - 2, alpha, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
-                                        variante_publiee, profondeur_selective, sondages_tables});
-      }
-      if (arret_iteration(alpha - prev, d, &etat) || d >= limites.profondeur) fin = true;
-      prev = alpha;
-      ++d;
-      if (arreter()) break;
-      ordre.vieillit_historique();
-      if (arreter()) break;
-      variante_vers_table(side, &racine);
-    }
+// Steps 11.2-11.4: the window around the last score and the first move not
+// marked; false when every move is.
+bool Recherche::ouvre_iteration(Conduite& c, int& i, int& beta) {
+  etat_iteration.changements_iteration = 0;
+  if (c.prev == -SCORE_INFINI) {
+    c.alpha = -SCORE_INFINI;
+    beta = SCORE_INFINI;
+  } else {
+    c.alpha = c.prev - c.window;
+    beta = c.prev + c.window;
   }
+  efface_scores(c.list);
+  i = 0;
+  while (c.list[i] != 0 && (c.list[i] & COUP_ILLEGAL)) ++i;
+  if (c.list[i] == 0) return false;
+  c.racine.niveau_recherche = 0;
+  profondeur_courante.store(c.d);
+  coup_courant.store(c.list[i] & 0xFFFF);
+  limite_extension = 2 * c.d - 1 < LIMITE_EXTENSION ? 2 * c.d - 1 : LIMITE_EXTENSION;
+  etat_iteration.iteration_complete = 0;
+  return true;
+}
 
-  // Step 12.
-  arrete_chrono();
-  *profondeur_atteinte = d - 1;
-  rend_liste();
-  return meilleur_score.load();
+// Steps 11.5-11.7: the root moves of one iteration; true once the first
+// move's search has finished. A stop abandons the call under way, and the
+// driver goes on from what it had when that call began.
+bool Recherche::cherche_racine(Conduite& c, int i, int beta) {
+  // 11.5: the resumption point.
+  recherche_abandonnee = false;
+  if (!premier_coup(c, i, beta)) return false;
+  if (fin_apres_coup(c)) return true;
+  // 11.7: the other moves, null window first.
+  for (int j = i + 1;; ++j) {
+    if (c.list[j] == 0) {
+      etat_iteration.iteration_complete = 1;
+      return true;
+    }
+    if (c.list[j] & COUP_ILLEGAL) {
+      if (stop_entre_coups()) return true;
+      continue;
+    }
+    if (!coup_suivant(c, j)) return true;
+    if (fin_apres_coup(c)) return true;
+  }
+}
+
+// Step 11.6: the first move, with the aspiration window, searched again
+// with an open side when it falls outside. false when abandoned.
+bool Recherche::premier_coup(Conduite& c, int i, int beta) {
+  const int d = c.d;
+  const Coup m = c.list[i] & 0xFFFF;
+  const long t0 = maintenant_ms();
+  int v = -cherche_coup(c.side, m, NOEUD_PV, d - 1, -beta, -c.alpha, &c.racine);
+  if (recherche_abandonnee) return false;
+  const long duree = maintenant_ms() - t0;
+  etat_iteration.secondes_premier_coup = int(duree / 1000);
+  note_premier_coup_ms(duree);
+  if (v <= c.alpha || v >= beta) variante_vers_table(c.side, &c.racine);
+  if (v <= c.alpha) {
+    v = -cherche_coup(c.side, m, NOEUD_PV, d - 1, -c.alpha, SCORE_INFINI, &c.racine);
+    if (recherche_abandonnee) return false;
+  } else if (v >= beta) {
+    v = -cherche_coup(c.side, m, NOEUD_PV, d - 1, -SCORE_INFINI, 1 - beta, &c.racine);
+    if (recherche_abandonnee) return false;
+  }
+  c.alpha = v;
+  nouveau_meilleur(c, i, v);
+  return true;
+}
+
+// Step 11.7.1-3: a later move in a null window; when it beats the best, it
+// is the best at once with that score, then searched again in the window
+// above (and with the top open when it fails high there). false when
+// abandoned.
+bool Recherche::coup_suivant(Conduite& c, int j) {
+  const int d = c.d;
+  const Coup m = c.list[j] & 0xFFFF;
+  coup_courant.store(m);
+  int v = -cherche_coup(c.side, m, 0, d - 1, -c.alpha - 1, -c.alpha, &c.racine);
+  if (recherche_abandonnee) return false;
+  if (v <= c.alpha) return true;
+  nouveau_meilleur(c, j, v);
+  ++etat_iteration.changements_iteration;
+  ++etat_iteration.changements_total;
+  const int beta = score_de_mat(c.alpha) ? SCORE_INFINI : c.alpha + c.window;
+  v = -cherche_coup(c.side, m, NOEUD_PV, d - 1, -beta, -c.alpha - 1, &c.racine);
+  if (recherche_abandonnee) return false;
+  if (v >= beta) {
+    variante_vers_table(c.side, &c.racine);
+    v = -cherche_coup(c.side, m, NOEUD_PV, d - 1, -SCORE_INFINI, -beta, &c.racine);
+    if (recherche_abandonnee) return false;
+  }
+  c.alpha = v;
+  nouveau_meilleur(c, j, v);
+  return true;
+}
+
+// A root entry with a new best score: the score, the published line, the
+// line written into the table, and the thinking line.
+void Recherche::nouveau_meilleur(Conduite& c, int i, int v) {
+  meilleur_score.store(v);
+  c.list[i] = avec_score(c.list[i], v);
+  publie_variante();
+  variante_vers_table(c.side, &c.racine);
+  affiche_ligne(meilleur_score.load(), c.debut_ms, c.d);
+}
+
+// The stop flag between root moves: raised, it ends the iteration, which
+// counts as complete.
+bool Recherche::stop_entre_coups() {
+  if (stop_recherche.load() == 0) return false;
+  etat_iteration.iteration_complete = 1;
+  return true;
+}
+
+// After a root move: the stop test, then the stop flag.
+bool Recherche::fin_apres_coup(const Conduite& c) {
+  return arret_iteration(c.alpha - c.prev, c.d, &etat_iteration) || stop_entre_coups();
+}
+
+// Step 11.8: the end of an iteration whose first move was searched: the
+// sort, the iteration's report, the stop test or the depth limit, then the
+// history's ageing and the line written for the next iteration.
+void Recherche::ferme_iteration(Conduite& c) {
+  trie_racine(c.list);
+  if (sortie_iteration != nullptr) {
+    const long ms = maintenant_ms() - c.debut_ms;
+    sortie_iteration(LigneReflexion{c.d - ECART_PROFONDEUR, c.alpha, noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
+                                    variante_publiee, profondeur_selective, sondages_tables});
+  }
+  if (arret_iteration(c.alpha - c.prev, c.d, &etat_iteration) || c.d >= c.limites.profondeur) c.fin = true;
+  c.prev = c.alpha;
+  ++c.d;
+  if (arreter(c)) return;
+  ordre.vieillit_historique();
+  if (arreter(c)) return;
+  variante_vers_table(c.side, &c.racine);
 }
 
 unsigned long Recherche::analyse(CEchiquier& b) {
@@ -366,7 +442,7 @@ unsigned long Recherche::analyse(CEchiquier& b) {
   // A pondering hit below shortens the board's seconds: the move's limits
   // are taken after it.
   const LimitesCoup prevues = prend_limites_prevues();
-  int depart = 3;
+  int depart = PREMIERE_ITERATION;
   int nouvelle = 1;
   int precedent = -SCORE_INFINI;
   // A pondering search that met the book does not make this answer a book move.
@@ -381,7 +457,7 @@ unsigned long Recherche::analyse(CEchiquier& b) {
         b.temps_limite[1] -= b.temps_anticipation;
         b.temps_limite[0] -= b.temps_anticipation;
         nouvelle = 0;
-        depart = b.profondeur_anticipation > 3 ? b.profondeur_anticipation : 3;
+        depart = b.profondeur_anticipation > PREMIERE_ITERATION ? b.profondeur_anticipation : PREMIERE_ITERATION;
         if (b.score_anticipation > -SEUIL_MAT && b.score_anticipation < SEUIL_MAT) precedent = b.score_anticipation;
         std::lock_guard<std::mutex> verrou(section_variante);
         met_en_tete(b.reponse_prevue, b.liste_coups);
@@ -401,7 +477,7 @@ unsigned long Recherche::analyse(CEchiquier& b) {
   EMPILAGE racine = *b.empilage;
   b.CopieEmp(&racine);
   copie_repetitions(b);
-  const int s = recherche_iterative(b.trait, b.liste_coups, precedent, 200, depart, limites_, nouvelle, &racine,
+  const int s = recherche_iterative(b.trait, b.liste_coups, precedent, FENETRE, depart, limites_, nouvelle, &racine,
                                     &limite);
   pv_apres_coup(b, limite);
   return (b.liste_coups[0] & 0xFFFF) | (Coup(std::uint16_t(s)) << 16);
@@ -420,7 +496,7 @@ unsigned long Recherche::anticipation(CEchiquier& b) {
   EMPILAGE local = *b.empilage;
   int side = b.trait;
   int nouvelle = 1;
-  int depart = 3;
+  int depart = PREMIERE_ITERATION;
   int limite = b.profondeur_limite;
   int precedent = -SCORE_INFINI;
   Coup liste[TAILLE_LISTE_COUPS];
@@ -432,16 +508,16 @@ unsigned long Recherche::anticipation(CEchiquier& b) {
   if (r & (COUP_ILLEGAL | RESULTAT_MAT | RESULTAT_PAT)) return 0;
   copie_repetitions(b);
   const int rep = enregistre_position(repetitions, side, irreversible, &local);
-  if (rep == 3 || rep == 100) return 0;
+  if (rep == 3 || rep == 100) return 0;  // the third time, or the fiftieth move
   if (b.reponse_prevue != 0) {
     nouvelle = 0;
-    depart = b.profondeur_anticipation > 3 ? b.profondeur_anticipation : 3;
+    depart = b.profondeur_anticipation > PREMIERE_ITERATION ? b.profondeur_anticipation : PREMIERE_ITERATION;
     if (b.score_anticipation > -SEUIL_MAT && b.score_anticipation < SEUIL_MAT) precedent = b.score_anticipation;
     met_en_tete(b.reponse_prevue, liste);
   }
   const std::time_t debut = std::time(nullptr);
   b.temps_anticipation = int(debut);
-  recherche_iterative(side, liste, precedent, 200, depart, limites_, nouvelle, &local, &limite);
+  recherche_iterative(side, liste, precedent, FENETRE, depart, limites_, nouvelle, &local, &limite);
   b.reponse_prevue = liste[0] & 0xFFFF;
   b.temps_anticipation = int(std::time(nullptr) - debut);
   b.profondeur_anticipation = limite;

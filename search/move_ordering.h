@@ -117,6 +117,46 @@ inline bool ligne_vers_roi(const EMPILAGE& r, int d, int k, int dir) {
   return s == k;
 }
 
+// At exactly two plies, the score of a quiet move of Us from o to d that
+// attacks or approaches the enemy king on k; -1 for any other.
+template <int Us>
+inline int score_approche(const EMPILAGE& r, int o, int d, int k) {
+  const int dist = table_distances[d][k];
+  // A line piece checks or x-rays the king from d along a line it does not
+  // already move on.
+  auto ligne = [&](int classe_voulue) {
+    const int dir = table_directions[d][k];
+    if (dir == 0) return false;
+    const int c = classe_direction[dir < 0 ? -dir : dir];
+    if (c != classe_voulue && !(classe_voulue == 0 && (c == 1 || c == 2))) return false;
+    const int pas = table_directions[o][d];
+    if ((pas < 0 ? -pas : pas) == (dir < 0 ? -dir : dir)) return false;
+    return ligne_vers_roi<Us>(r, d, k, dir);
+  };
+  switch (r.type_piece[r.plateau[o]]) {
+    case ROI:
+      return dist == 2 ? 15 : -1;
+    case DAME:
+      if (dist < 2) return 302;
+      return ligne(0) ? 202 : -1;
+    case TOUR:
+      if (dist < 2) return 101;
+      return ligne(1) ? 201 : -1;
+    case FOU:
+      if (dist < 2) return 99;
+      return ligne(2) ? 200 : -1;
+    case CAVALIER:
+      return dist < 3 ? 100 : -1;
+    case Camp<Us>::pion: {
+      constexpr int septieme = Camp<Us>::septieme;
+      if (dist < 2) return 20;
+      return d >= septieme && d < septieme + 8 ? 30 : -1;
+    }
+    default:
+      return -1;
+  }
+}
+
 // Keeps and scores the few moves a shallow node of Us tries; returns the
 // number kept (the list is ended by 0 after them).
 template <int Us>
@@ -135,64 +175,15 @@ inline int selectionne_coups(const TablesOrdre& t, Coup* list, Coup hash_move, C
     const Coup m = *lu;
     const int o = origine(m), d = destination(m);
     const int victime = r.plateau[d];
-    const int piece = r.plateau[o];
     int s = -1;
-    if (genre(m) == PROMOTION_DAME) {
+    if (genre(m) == PROMOTION_DAME)
       s = 2996;
-    } else if (victime != VIDE) {
-      s = 900 + (r.valeur_piece[victime] - r.valeur_piece[piece]) / 400;
-    } else if (genre(m) == EN_PASSANT) {
+    else if (victime != VIDE)
+      s = 900 + (r.valeur_piece[victime] - r.valeur_piece[r.plateau[o]]) / 400;
+    else if (genre(m) == EN_PASSANT)
       s = 900;
-    } else if (deux_demi_coups) {
-      const int dist = table_distances[d][k];
-      const int type = r.type_piece[piece];
-      // A line piece checks or x-rays the king from d along a line it does
-      // not already move on.
-      auto ligne = [&](int classe_voulue) {
-        const int dir = table_directions[d][k];
-        if (dir == 0) return false;
-        const int c = classe_direction[dir < 0 ? -dir : dir];
-        if (c != classe_voulue && !(classe_voulue == 0 && (c == 1 || c == 2))) return false;
-        const int pas = table_directions[o][d];
-        if ((pas < 0 ? -pas : pas) == (dir < 0 ? -dir : dir)) return false;
-        return ligne_vers_roi<Us>(r, d, k, dir);
-      };
-      switch (type) {
-        case ROI:
-          if (dist == 2) s = 15;
-          break;
-        case DAME:
-          if (dist < 2)
-            s = 302;
-          else if (ligne(0))
-            s = 202;
-          break;
-        case TOUR:
-          if (dist < 2)
-            s = 101;
-          else if (ligne(1))
-            s = 201;
-          break;
-        case FOU:
-          if (dist < 2)
-            s = 99;
-          else if (ligne(2))
-            s = 200;
-          break;
-        case CAVALIER:
-          if (dist < 3) s = 100;
-          break;
-        default:
-          if (type == Camp<Us>::pion) {
-            constexpr int septieme = Camp<Us>::septieme;
-            if (dist < 2)
-              s = 20;
-            else if (d >= septieme && d < septieme + 8)
-              s = 30;
-          }
-          break;
-      }
-    }
+    else if (deux_demi_coups)
+      s = score_approche<Us>(r, o, d, k);
     if (s < 0) continue;
     if ((m & 0xFFFF) == h) s += 2000;
     *lu = *ecrit;
@@ -204,7 +195,7 @@ inline int selectionne_coups(const TablesOrdre& t, Coup* list, Coup hash_move, C
 
 // Takes the untried move with the greatest score (high halves compared
 // unsigned, the earliest winning a tie) and puts it at position i.
-inline Coup prend_meilleur(Coup* list, int i) {
+TAVORIX_INLINE Coup prend_meilleur(Coup* list, int i) {
   int best = i;
   Coup sb = list[i] >> 16;
   for (int j = i + 1; list[j] != 0; ++j) {

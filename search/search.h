@@ -202,12 +202,62 @@ class Recherche {
   void stocke(S_ENTREE_HASH* t, const EMPILAGE& r, int score, Coup move, int borne, int eff, int n) const;
   bool arret() const;
 
+  // The node search and its steps (node_search.cpp): each step answers the
+  // node's value or lets it go on.
+  template <int Us>
+  struct Noeud;
   template <int Us>
   int Cherche(Coup move, int flags, int depth, int alpha, int beta, const EMPILAGE* parent);
   template <int Us>
-  int quiescence(EMPILAGE& r, Coup* list, int n, int eff, int alpha, int beta);
+  bool joue_coup_noeud(Noeud<Us>& nd);  // steps 2-3
+  template <int Us>
+  void note_variation(Noeud<Us>& nd);  // step 5
+  template <int Us>
+  void extensions(Noeud<Us>& nd);  // steps 6-8
+  template <int Us>
+  int quiescence(EMPILAGE& r, Coup* list, int n, int eff, int alpha, int beta);  // step 9
+  template <int Us>
+  int noeud_plein(Noeud<Us>& nd);  // steps 10-12, 23
+  template <int Us>
+  int regle_des_nulles(Noeud<Us>& nd);  // step 11
+  template <int Us>
+  int sous_marque(Noeud<Us>& nd);  // steps 13-22
+  template <int Us>
+  int sonde_table(Noeud<Us>& nd);  // step 13
+  template <int Us>
+  int sonde_tablebases(Noeud<Us>& nd);  // step 14
+  template <int Us>
+  int coup_nul(Noeud<Us>& nd);  // step 15
+  template <int Us>
+  int sonde_menace(Noeud<Us>& nd);  // step 16
+  template <int Us>
+  int approfondit(Noeud<Us>& nd);  // step 19, not in check
+  template <int Us>
+  int reponses_echec(Noeud<Us>& nd);  // step 19, in check
+  template <int Us>
+  int ordonne(Noeud<Us>& nd);  // step 20
+  template <int Us>
+  int boucle_coups(Noeud<Us>& nd);  // step 21
+  template <int Us>
+  int conclut(Noeud<Us>& nd, int count, int alpha, Coup best);  // step 22
 
   void affiche_ligne(int score, long debut_ms, int d) const;
+
+  // The driver and its steps (driver.cpp).
+  struct Conduite;
+  void prend_liste(Conduite& c);
+  void rend_liste(Conduite& c);
+  bool arreter(const Conduite& c) const;
+  int ouvre_recherche(Conduite& c, int new_search);  // steps 1-8
+  void prepare_liste(Conduite& c, int new_search);   // steps 9-10
+  bool ouvre_iteration(Conduite& c, int& i, int& beta);  // steps 11.2-11.4
+  bool cherche_racine(Conduite& c, int i, int beta);     // steps 11.5-11.7
+  bool premier_coup(Conduite& c, int i, int beta);       // step 11.6
+  bool coup_suivant(Conduite& c, int j);                 // step 11.7
+  void nouveau_meilleur(Conduite& c, int i, int v);
+  bool stop_entre_coups();
+  bool fin_apres_coup(const Conduite& c);
+  void ferme_iteration(Conduite& c);  // step 11.8
 
   S_ENTREE_HASH* table_ = nullptr;
   std::uint32_t masque_ = 0;
