@@ -147,8 +147,10 @@ class Recherche {
   // is reported with, so the score cannot tell the two apart.
   std::atomic<int> reponse_du_livre{0};
 
-  // The one lock of the search: it guards the two variation buffers, the
-  // published root and variante_affichee, nothing else.
+  // The one lock of the search: it guards the variation (the two buffers,
+  // the published root and variante_affichee) and no other member. The
+  // front end holds it around the board changes the variation's text
+  // readers may meet (CoupAnalyse falls back on the board).
   mutable std::mutex section_variante;
   Coup variante[TAILLE_VARIANTE] = {};          // line of the running search
   Coup variante_publiee[TAILLE_VARIANTE] = {};  // the copy the front end prints
@@ -263,9 +265,9 @@ class Recherche {
   std::uint32_t masque_ = 0;
   std::uint8_t* generation_ = nullptr;
   int nulle_[2] = {0, 0};  // the draw score of a node, by its side to move
-  // The driver's root, for the publication.
   LimitesCoup limites_prevues_{};
   LimitesCoup limites_{};
+  // The driver's root, for the publication.
   const EMPILAGE* racine_affichee_ = nullptr;
   const Coup* liste_affichee_ = nullptr;
   int trait_affiche_ = BLANC;
