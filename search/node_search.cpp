@@ -71,6 +71,13 @@ struct Recherche::Noeud {
   int materiel() const { return Us == BLANC ? r.materiel : -r.materiel; }
   int pieces() const { return r.*Camp<Us>::nb_pieces; }
 
+  // The steps set the later members as the node reaches them: a
+  // quiescence node never needs those of the full-width node.
+  Noeud(EMPILAGE& r_, Coup* list_, const EMPILAGE* parent_, Coup move_, int flags_, int depth_, int alpha_,
+        int beta_)
+      : r(r_), list(list_), parent(parent_), move(move_), flags(flags_), depth(depth_), alpha(alpha_),
+        beta(beta_) {}
+
   EMPILAGE& r;
   Coup* list;
   const EMPILAGE* parent;
@@ -79,16 +86,16 @@ struct Recherche::Noeud {
   int depth;
   int alpha;
   int beta;
-  int eff = 0;  // the effective depth
-  int n = 0;    // the ply
-  recherche::CoupJoue j{0, VIDE, 0, 0};
-  bool en_echec = false;
-  S_ENTREE_REPET* E = nullptr;  // the search repetition entry
-  S_ENTREE_HASH* t = nullptr;   // the transposition entry
-  Coup hash_move = 0;
-  bool null_permis = true;
-  bool menace = false;
-  int nul = 0;  // the draw score
+  recherche::CoupJoue j{0, VIDE, 0, 0};  // a null move plays nothing
+  int n;         // the ply (step 5)
+  int eff;       // the effective depth (steps 6-8)
+  bool en_echec;
+  S_ENTREE_REPET* E;  // the search repetition entry (step 10)
+  int nul;            // the draw score
+  Coup hash_move;
+  bool null_permis;
+  bool menace;
+  S_ENTREE_HASH* t;  // the transposition entry (step 13)
 };
 
 // Replacement rule of every store.
@@ -492,6 +499,9 @@ TAVORIX_INLINE int Recherche::noeud_plein(Noeud<Us>& nd) {
   EMPILAGE& r = nd.r;
   nd.E = &repetitions[indice_table(r.cle_position[0], Us, MASQUE_REPETITIONS)];
   nd.nul = score_nul(Us);
+  nd.hash_move = 0;
+  nd.null_permis = true;
+  nd.menace = false;
   if (const int v = regle_des_nulles<Us>(nd); v != SUITE) return v;
 
   S_ENTREE_REPET* const E = nd.E;
@@ -520,7 +530,7 @@ int Recherche::Cherche(Coup move, int flags, int depth, int alpha, int beta, con
   // Steps 2-4: the move on our own copy, its legality, or that alone.
   EMPILAGE r = *parent;
   Coup list[TAILLE_LISTE_COUPS];
-  Noeud<Us> nd{r, list, parent, move, flags, depth, alpha, beta};
+  Noeud<Us> nd(r, list, parent, move, flags, depth, alpha, beta);
   if (!joue_coup_noeud<Us>(nd)) return SCORE_ILLEGAL;
   if (flags & TEST_LEGAL) return 0;
   // Steps 5-8.
