@@ -138,7 +138,9 @@ EOF
 played() { sed -n 's/^-results "\(.*\)"$/\1/p' "$out/match.trn" | tr -cd '+=-' | wc -c; }
 
 # Each instance runs in its own session so that it can be ended with every
-# process it started. Without -autoCallFlag nobody calls a flag.
+# process it started. Without -autoCallFlag nobody calls a flag; xboard
+# charges the time it spends animating a move to the engines' clocks, so
+# -xanimate turns the animation off.
 pids=""
 i=1
 while [ "$i" -le "$side_by_side" ] && [ "$i" -le "$games" ]; do
@@ -151,7 +153,7 @@ while [ "$i" -le "$side_by_side" ] && [ "$i" -le "$games" ]; do
     -tf "$out/match.trn" -mm true \
     -autoCallFlag true -testClaims true -checkMates true -materialDraws true -trivialDraws false \
     -popupExitMessage false -popupMoveErrors false -saveSettingsOnExit false \
-    -soundProgram true -matchPause 500 $logs >"$out/xboard-$i.out" 2>&1 &
+    -soundProgram true -matchPause 500 -xanimate $logs >"$out/xboard-$i.out" 2>&1 &
   pids="$pids $!"
   i=$((i + 1))
   sleep 1

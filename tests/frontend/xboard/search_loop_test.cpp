@@ -109,18 +109,25 @@ TEST(PauseLivre, NeverMoreThanThePlanOrATenthOfTheClock) {
 
 // Bare kings, each gone out and back: the engine to move can repeat the
 // position, which its search scores exactly as a book move is reported (1).
+// On a loaded machine the 1 ms plan may end the search before it scores the
+// repetition: the move is taken back and searched again until it does.
 TEST_F(BoucleRecherche, ASearchScoringOneIsNotPausedAfter) {
   ASSERT_EQ(echiquier.LitForsythe("8/6K1/8/8/8/8/1k6/8 w - - 0 1"), 0);
   envoie("level 0 0:01 0.01");
   envoie("force");
   for (const char* m : {"g7g8", "b2b1", "g8g7", "b1b2"}) envoie(m);
-  envoie("time 3");
-  envoie("go");
-  ASSERT_FALSE(attend("move ").empty());
-  arrete_recherche();
-  EXPECT_EQ(std::int16_t(coup_recherche >> 16), 1);
-  EXPECT_EQ(recherche_principale().reponse_du_livre.load(), 0);
-  EXPECT_EQ(pause_faite_ms.load(), 0);
+  bool score_un = false;
+  for (int essai = 0; essai < 50 && !score_un; ++essai) {
+    if (essai > 0) envoie("undo");
+    envoie("time 3");
+    envoie("go");
+    ASSERT_FALSE(attend("move ").empty());
+    arrete_recherche();
+    score_un = std::int16_t(coup_recherche >> 16) == 1;
+    EXPECT_EQ(recherche_principale().reponse_du_livre.load(), 0);
+    EXPECT_EQ(pause_faite_ms.load(), 0);
+  }
+  EXPECT_TRUE(score_un);
 }
 
 class BoucleLivre : public BoucleRecherche {
