@@ -78,4 +78,25 @@ inline std::string coup_texte(Coup m) {
 
 }  // namespace test_recherche
 
+// Mates with their exact distance, for every profile: a mate at ply n is
+// worth 32700 - n at the root; being mated at ply 2 is worth 2 - 32700.
+struct CasMat {
+  const char* fen;
+  const char* coup;
+  int score;
+};
+inline constexpr CasMat CAS_MATS[] = {
+    {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 32699},
+    {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", 32699},
+    {"r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 1 1", "d5d8", 32697},
+    {"6k1/pp4p1/2p5/2bp4/8/P5Pb/1P3rrP/2BRRN1K b - - 0 1", "g2g1", 32697},
+    {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "f6a6", 32695},
+    {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", "f8c5", 32695},
+    // Only the knight promotion mates.
+    {"6bb/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", "f7f8n", 32699},
+    // Mated whatever the move.
+    {"7k/R7/6K1/8/8/8/8/8 b - - 0 1", "h8g8", 2 - 32700},
+    {"8/8/8/8/8/6k1/r7/7K w - - 0 1", "h1g1", 2 - 32700},
+};
+
 #endif
