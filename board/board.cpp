@@ -11,7 +11,6 @@
 #include "board/position_keys.h"
 #include "board/pseudo_random.h"
 #include "board/repetitions.h"
-#include "search/hash_tables.h"
 #include "tablebase/tablebase.h"
 
 std::atomic<int> essais_livre{10};
