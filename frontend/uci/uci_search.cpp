@@ -15,6 +15,7 @@
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/shared/numbers.h"
+#include "frontend/shared/platform.h"
 #include "frontend/shared/time_control.h"
 #include "frontend/uci/uci_position.h"
 #include "frontend/uci/uci_settings.h"
@@ -31,6 +32,8 @@ namespace {
 // Reported depths are the driver's iterations less 2.
 constexpr int ECART_PROFONDEUR = 2;
 constexpr long long PROFONDEUR_MAX = 997;
+// The longest a go held for "stop" or "ponderhit" sleeps between two looks.
+constexpr int ATTENTE_FEU_MS = 20;
 
 // "go infinite" and "go ponder" keep their answer until "stop" (or
 // "ponderhit"): the thread waits while this is 1.
@@ -56,8 +59,10 @@ std::uint32_t limite_noeuds_session = SANS_LIMITE_NOEUDS;
 
 void libere_attente() {
   attente_feu.store(0);
-  attente_feu.notify_all();
+  signale_attentes();
 }
+
+bool feu_vert() { return attente_feu.load() == 0; }
 
 bool mot_cle(const std::string& m) {
   static const char* const mots[] = {"searchmoves", "ponder", "wtime",    "btime", "winc",  "binc",
@@ -287,7 +292,9 @@ void thread_uci(Coup* resultat) {
 
   const Coup coup = coup_retenu(trouve);
   const Coup suivant = coup == (trouve & 0xFFFF) ? reponse_legale(coup, echiquier.coup_attendu) : 0;
-  for (int a = attente_feu.load(); a != 0; a = attente_feu.load()) attente_feu.wait(a);
+  // A bounded wait woken by libere_attente: the atomic's own wait can miss a
+  // notification where the platform has no futex (mingw's runtime).
+  while (!feu_vert()) attend_ms_ou(ATTENTE_FEU_MS, feu_vert);
   annonce.store(coup);
   char texte[TAILLE_TEXTE_COUP], texte_suivant[TAILLE_TEXTE_COUP];
   coup_pur(coup, texte);
