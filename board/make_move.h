@@ -53,6 +53,20 @@ TAVORIX_INLINE void retire_prise(EMPILAGE& w, int x, int sq, const Maj& maj) {
   maj.template ote<C::Them>(w, x, tx, sq);
 }
 
+// Man s of Us goes from square de to square a (a has been emptied of any
+// capture already).
+template <int Us, class Maj>
+TAVORIX_INLINE void deplace(EMPILAGE& w, int s, int de, int a, const Maj& maj) {
+  w.plateau[de] = VIDE;
+  w.plateau[a] = s;
+  w.case_piece[s] = a;
+  if constexpr (Maj::etat) {
+    const int t = w.type_piece[s];
+    maj.template ote<Us>(w, s, t, de);
+    maj.template pose<Us>(w, s, t, a);
+  }
+}
+
 // Colour Cl's castling states become petit and grand.
 template <int Cl, class Maj>
 TAVORIX_INLINE void fixe_roques(EMPILAGE& w, int petit, int grand, const Maj& maj) {
@@ -78,14 +92,7 @@ TAVORIX_INLINE CoupJoue joue_coup(EMPILAGE& w, Coup m, const Maj& maj = Maj{}) {
   int x = w.plateau[d];
 
   // The man itself.
-  w.plateau[o] = VIDE;
-  w.plateau[d] = s;
-  w.case_piece[s] = d;
-  if constexpr (Maj::etat) {
-    const int t = w.type_piece[s];
-    maj.template ote<Us>(w, s, t, o);
-    maj.template pose<Us>(w, s, t, d);
-  }
+  coup_detail::deplace<Us, Maj>(w, s, o, d, maj);
 
   // An ordinary capture, and the right its rook carried.
   if (x != VIDE) {
@@ -118,15 +125,8 @@ TAVORIX_INLINE CoupJoue joue_coup(EMPILAGE& w, Coup m, const Maj& maj = Maj{}) {
       const int tour = petit ? C::tour_roi : C::tour_dame;
       const int depart = C::rangee_base + (petit ? 7 : 0);
       const int arrivee = C::rangee_base + (petit ? 5 : 3);
-      w.plateau[depart] = VIDE;
-      w.plateau[arrivee] = tour;
-      w.case_piece[tour] = arrivee;
-      if constexpr (Maj::etat) {
-        const int tt = w.type_piece[tour];
-        maj.template ote<Us>(w, tour, tt, depart);
-        maj.template pose<Us>(w, tour, tt, arrivee);
-        fixe_roques<Us, Maj>(w, petit ? 1 : -1, petit ? -1 : 1, maj);
-      }
+      coup_detail::deplace<Us, Maj>(w, tour, depart, arrivee, maj);
+      if constexpr (Maj::etat) fixe_roques<Us, Maj>(w, petit ? 1 : -1, petit ? -1 : 1, maj);
       break;
     }
     case EN_PASSANT: {
