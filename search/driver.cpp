@@ -17,7 +17,8 @@
 #include "search/move_ordering.h"
 #include "search/search.h"
 #include "search/search_flags.h"
-#include "search/strong_driver.h"
+#include "search/search_profile.h"
+#include "search/strong_search.h"
 #include "search/timer.h"
 
 namespace {
@@ -198,7 +199,8 @@ int Recherche::recherche_iterative(int side, Coup* liste, int previous, int wind
                                    const LimitesCoup& limites, int new_search, const EMPILAGE* record,
                                    int* profondeur_atteinte) {
   if (profil_recherche.load(std::memory_order_relaxed) == PROFIL_FORT)
-    return recherche_forte(*this, side, liste, start_depth, limites, new_search, record, profondeur_atteinte);
+    return forte_->recherche_iterative(side, liste, previous, start_depth, limites, new_search, record,
+                                       profondeur_atteinte);
 
   Conduite c(side, window, limites, liste, *record, start_depth, previous);
   prend_liste(c);

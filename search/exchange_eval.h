@@ -9,7 +9,7 @@
 namespace forte {
 
 // Fixed values of the exchange, by type, in search units (400 a pawn).
-constexpr int VALEUR_ECHANGE[7] = {20000, 3600, 2000, 1300, 1250, 400, 400};
+constexpr int VALEUR_ECHANGE[7] = {40000, 4000, 2200, 1300, 1200, 400, 400};
 
 // What `move` of the man on its origin wins (negative: loses) in units.
 int echange(const EMPILAGE& r, Coup move);

@@ -24,6 +24,12 @@ struct LimitesCoup {
   int max_ms = 0;              // hard limit in milliseconds, 0 for none
   int profondeur = SANS_LIMITE_PROFONDEUR;  // deepest iteration
   std::uint32_t noeuds = SANS_LIMITE_NOEUDS;
+  // The clock the limits were made from, for a search that plans its own
+  // time: milliseconds left, the increment, the moves to the next control
+  // (0: the whole game). horloge_ms 0 when there is none.
+  int horloge_ms = 0;
+  int increment_ms = 0;
+  int coups_restants = 0;
   // The root moves the search may choose from ("searchmoves"), ended by 0;
   // empty for every legal move.
   Coup racine[TAILLE_LISTE_COUPS] = {};

@@ -7,8 +7,9 @@
 
 #include "board/echiquier.h"
 #include "search/search_flags.h"
+#include "search/strong_search.h"
 
-Recherche::Recherche() {
+Recherche::Recherche() : forte_(new RechercheForte(*this)) {
   efface_repetitions(repetitions);
   ordre.efface_ordre();
 }

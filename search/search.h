@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "board/types.h"
@@ -16,6 +17,7 @@
 #include "search/timer.h"
 
 class CEchiquier;
+class RechercheForte;
 
 // Flags passed down the tree.
 enum : int {
@@ -99,6 +101,9 @@ class Recherche {
   const LimitesCoup& limites_prevues() const { return limites_prevues_; }
   // The limits of the running (or last) search.
   const LimitesCoup& limites() const { return limites_; }
+
+  // The strong profile's search of this object (its switches, its counts).
+  RechercheForte& forte() { return *forte_; }
 
   // What the driver does at the root before its first node, for a search of
   // `side` from `root` whose keys are computed: the evaluation prepared and
@@ -186,6 +191,10 @@ class Recherche {
   S_ENTREE_REPET repetitions[TAILLE_REPETITIONS];
 
  private:
+  friend class RechercheForte;
+  // The strong profile's own state, made with the object so that no search
+  // allocates.
+  std::unique_ptr<RechercheForte> forte_;
   // The tables this search works in, taken at each entry: the program's may
   // have been sized again between two searches.
   void prend_tables();

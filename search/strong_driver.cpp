@@ -1,37 +1,47 @@
-// The strong profile's driver: book, timer, iterative deepening with
-// aspiration windows, the thinking lines and the published variation.
-#include "search/strong_driver.h"
-
+// The strong profile's driver: book, timer and time plan, then iterative
+// deepening with aspiration windows that widen on failure, over a root
+// searched by principal variation with reductions of the late quiet moves.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 
-#include "board/echiquier.h"
-#include "search/search_flags.h"
+#include "board/colour_traits.h"
+#include "board/position_keys.h"
 #include "book/opening_book.h"
 #include "eval/evaluation.h"
 #include "search/driver.h"
-#include "search/hash_tables.h"
 #include "search/search.h"
+#include "search/search_flags.h"
+#include "search/search_moves.h"
 #include "search/strong_search.h"
+#include "search/strong_time.h"
 #include "search/timer.h"
-
-std::atomic<int> profil_recherche{PROFIL_CLASSIQUE};
 
 namespace {
 
-// The driver's numbers.
 constexpr int SCORE_LIVRE = 32761;
-constexpr int PROFONDEUR_MAX = forte::PLY_FORT - 4;
-constexpr int PROFONDEUR_COUP_UNIQUE = 5;
-constexpr int ASPIRATION_PROFONDEUR = 5;   // windows from this depth on
-constexpr int ASPIRATION_DELTA = 60;       // 15 centipawns
-constexpr int CHUTE_SCORE = 120;           // a drop of 30 centipawns
-// The planned time is stretched or shortened by these factors (in %).
-constexpr int ETIRE_CHANGEMENT = 150;      // the best move changed
-constexpr int ETIRE_CHUTE = 130;           // the score dropped
-constexpr int RACCOURCI_STABLE = 70;       // the same move for 4 iterations
-constexpr int NOUVELLE_ITERATION = 55;     // % of the stretched plan after which no iteration starts
+
+// Aspiration: the first window's half-width around the last score, from
+// this depth on; it widens by half again on each failure, and past the
+// limit the window is the whole range.
+constexpr int PROFONDEUR_ASPIRATION = 4;
+constexpr int FENETRE_ASPIRATION = 60;
+constexpr int FENETRE_MAX = 4000;
+
+// A single legal move is searched this deep only.
+constexpr int ITERATIONS_COUP_UNIQUE = 3;
+
+// A new iteration starts only before this share (in tenths) of the time
+// aimed at: the next one takes about as long as all before it.
+constexpr long DIXIEMES_NOUVELLE_ITERATION = 6;
+
+// Late quiet root moves from this depth and index on are searched a ply
+// shallower first.
+constexpr int PROFONDEUR_REDUCTION_RACINE = 3;
+constexpr int RANG_REDUCTION_RACINE = 3;
+
+inline Coup avec_score(Coup c, int v) { return (c & 0xFFFF) | (Coup(std::uint16_t(v)) << 16); }
 
 long maintenant_ms() {
   return long(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -39,42 +49,126 @@ long maintenant_ms() {
                   .count());
 }
 
-inline Coup avec_score(Coup c, int v) { return (c & 0xFFFF) | (Coup(std::uint16_t(v)) << 16); }
-
-// One search at a time plays, so one state serves every strong search; it
-// is built before the first one and never while one runs.
-forte::RechercheForte& etat_fort() {
-  static forte::RechercheForte etat;
-  return etat;
-}
-
-// The root's best line into the variation the front end prints.
-void publie(Recherche& h, const forte::RechercheForte& s) {
-  const int n = s.longueur_pv[0] < NIVEAUX_CHAINES - 1 ? s.longueur_pv[0] : NIVEAUX_CHAINES - 1;
-  for (int i = 0; i < n; ++i) h.chaines_pv[1][i] = s.pv[0][i];
-  h.chaines_pv[1][n] = 0;
-  h.publie_variante();
-}
-
-void affiche(const Recherche& h, const forte::RechercheForte& s, int score, int depth, long debut_ms,
-             bool fin_iteration) {
-  const long ms = maintenant_ms() - debut_ms;
-  const LigneReflexion l{depth,           score, h.noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
-                         h.variante_publiee, s.selectif,  s.sondages};
-  // An interface that reports every iteration has the end of one once.
-  if (fin_iteration && sortie_iteration != nullptr)
-    sortie_iteration(l);
-  else if (affiche_reflexion.load(std::memory_order_relaxed) != 0)
-    sortie_reflexion(l);
-}
-
 }  // namespace
 
-void efface_recherche_forte() { etat_fort().efface(); }
+void RechercheForte::publie(int score, long debut_ms, int depth) {
+  Coup* chaine = hote_.chaines_pv[1];
+  const int longueur = std::min(pv_long_[0], TAILLE_VARIANTE - 1);
+  for (int i = 0; i < longueur; ++i) chaine[i] = pv_[0][i];
+  chaine[longueur] = 0;
+  hote_.publie_variante();
+  hote_.meilleur_score.store(score);
+  hote_.affiche_ligne(score, debut_ms, depth + 2);
+}
 
-int recherche_forte(Recherche& h, int side, Coup* liste, int start_depth, const LimitesCoup& limites,
-                    int new_search, const EMPILAGE* record, int* profondeur_atteinte) {
-  (void)start_depth;  // the table keeps what an earlier search found
+template <int Us>
+int RechercheForte::racine(EMPILAGE& r, int alpha, int beta, int depth) {
+  constexpr int Them = Us ^ 1;
+  int meilleur = -SCORE_INFINI;
+  pv_long_[0] = 0;
+  EMPILAGE e;
+  for (int i = 0; i < nb_racine_; ++i) {
+    const Coup m = racine_[i];
+    const bool calme = r.plateau[destination(m)] == VIDE && genre(m) != EN_PASSANT && !(m & PROMOTION);
+    if (!joue_legal<Us>(r, e, m, 0)) continue;
+    compte();
+    hote_.coup_courant.store(m);
+    int v;
+    if (i == 0) {
+      v = -noeud<Them>(e, -beta, -alpha, depth - 1, 1, false);
+    } else {
+      int R = 0;
+      if (reglages.reductions && depth >= PROFONDEUR_REDUCTION_RACINE && i >= RANG_REDUCTION_RACINE && calme &&
+          !pile_[1].en_echec)
+        R = std::max(0, int(reductions_[std::min(depth, 63)][std::min(i + 1, 63)]) - 1);
+      v = -noeud<Them>(e, -alpha - 1, -alpha, depth - 1 - R, 1, true);
+      if (!arret_ && v > alpha && R > 0) v = -noeud<Them>(e, -alpha - 1, -alpha, depth - 1, 1, true);
+      if (!arret_ && v > alpha && v < beta) v = -noeud<Them>(e, -beta, -alpha, depth - 1, 1, false);
+    }
+    if (arret_) return meilleur;
+    if (v > meilleur) {
+      meilleur = v;
+      if (v > alpha) {
+        copie_pv(0, m);
+        // The new best goes first; the others keep their order.
+        for (int k = i; k > 0; --k) racine_[k] = racine_[k - 1];
+        racine_[0] = m;
+        if (i != 0) ++changements_;
+        score_racine_ = v;
+        publie(v, debut_ms_, depth);
+        if (v >= beta) return v;
+        alpha = v;
+      }
+    }
+  }
+  return meilleur;
+}
+
+template <int Us>
+int RechercheForte::itere(EMPILAGE& r, const LimitesCoup& limites, const forte::PlanTemps& plan) {
+  int profondeur_finie = 0;
+  int precedent = 0;
+  Coup coup_precedent = 0;
+  forte::EtatTemps etat;
+  const int iterations = nb_racine_ == 1 ? ITERATIONS_COUP_UNIQUE : forte::ITERATION_MAX;
+  for (int d = 1; d <= iterations; ++d) {
+    profondeur_racine_ = d;
+    hote_.profondeur_courante.store(d + 2);
+    changements_ = 0;
+    int delta = FENETRE_ASPIRATION;
+    int alpha = -SCORE_INFINI, beta = SCORE_INFINI;
+    if (reglages.aspiration && d >= PROFONDEUR_ASPIRATION && precedent > -SEUIL_MAT && precedent < SEUIL_MAT) {
+      alpha = std::max(precedent - delta, -SCORE_INFINI);
+      beta = std::min(precedent + delta, SCORE_INFINI);
+    }
+    int v = 0;
+    for (;;) {
+      v = racine<Us>(r, alpha, beta, d);
+      if (arret_) break;
+      if (v <= alpha) {
+        beta = (alpha + beta) / 2;
+        alpha = std::max(v - delta, -SCORE_INFINI);
+      } else if (v >= beta) {
+        beta = std::min(v + delta, SCORE_INFINI);
+      } else {
+        break;
+      }
+      delta += delta / 2;
+      if (delta > FENETRE_MAX) {
+        alpha = -SCORE_INFINI;
+        beta = SCORE_INFINI;
+      }
+    }
+    if (arret_) break;
+    profondeur_finie = d;
+    if (sortie_iteration != nullptr) {
+      const long ms = maintenant_ms() - debut_ms_;
+      sortie_iteration(LigneReflexion{d, v, hote_.noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
+                                      hote_.variante_publiee, hote_.profondeur_selective, hote_.sondages_tables});
+    }
+    etat.changements = changements_;
+    etat.iterations_stables = racine_[0] == coup_precedent ? etat.iterations_stables + 1 : 0;
+    etat.chute = d > 1 ? precedent - v : 0;
+    coup_precedent = racine_[0];
+    precedent = v;
+
+    // The depth asked for, a mate found within the depth, or the time.
+    if (d + 2 >= limites.profondeur) break;
+    const int a = v < 0 ? -v : v;
+    if (a > SEUIL_MAT && a <= SCORE_MAT && d >= SCORE_MAT - a) break;
+    if (plan.max_ms > 0 &&
+        (maintenant_ms() - debut_ms_) * 10 >= forte::temps_vise(plan, etat) * DIXIEMES_NOUVELLE_ITERATION)
+      break;
+    if (alerte_temps.load() != 0) break;
+    if (stop_recherche.load() != 0) break;
+  }
+  return profondeur_finie;
+}
+
+int RechercheForte::recherche_iterative(int side, Coup* liste, int, int, const LimitesCoup& limites,
+                                        int new_search, const EMPILAGE* record, int* profondeur_atteinte) {
+  // Like the classic driver: our own root record and list, the caller's
+  // list handed back reordered at the end.
   EMPILAGE racine = *record;
   Coup list[TAILLE_LISTE_COUPS];
   int taille = 0;
@@ -83,134 +177,93 @@ int recherche_forte(Recherche& h, int side, Coup* liste, int start_depth, const 
     ++taille;
   }
   list[taille] = 0;
-  auto rend_liste = [&] {
-    std::lock_guard<std::mutex> verrou(h.section_variante);
-    std::memcpy(liste, list, sizeof(Coup) * taille);
-  };
 
-  h.fixe_affichage(record, liste, side);
-
-  // Step 1: counters, keys, book.
-  h.limite_noeuds = limites.noeuds < h.plafond_noeuds ? limites.noeuds : h.plafond_noeuds;
-  h.noeuds.store(0);
-  h.meilleur_score.store(0);
-  if (new_search) h.efface_variante();
+  hote_.prend_tables();
+  hote_.fixe_affichage(record, liste, side);
+  hote_.limite_noeuds = limites.noeuds < hote_.plafond_noeuds ? limites.noeuds : hote_.plafond_noeuds;
+  hote_.noeuds.store(0);
+  hote_.meilleur_score.store(0);
+  hote_.reponse_du_livre.store(0);
+  hote_.profondeur_selective = 0;
+  hote_.sondages_tables = 0;
+  if (new_search) hote_.efface_variante();
   calcule_cles(&racine);
+
+  // Step 1. The book.
+  for (int i = 0; i < taille; ++i)
+    if (!limites.permis(list[i])) list[i] |= COUP_ILLEGAL;
   if (coup_livre(list, &racine) != 0) {
-    h.coup_courant.store(list[0] & 0xFFFF);
-    h.meilleur_score.store(SCORE_LIVRE);
-    rend_liste();
+    hote_.coup_courant.store(list[0] & 0xFFFF);
+    hote_.meilleur_score.store(SCORE_LIVRE);
+    hote_.reponse_du_livre.store(1);
+    std::lock_guard<std::mutex> verrou(hote_.section_variante);
+    for (int i = 0; i < taille; ++i)
+      if ((list[i] & COUP_ILLEGAL) && !limites.permis(list[i])) {
+        bool marque = false;
+        for (int k = 0; k < taille; ++k)
+          if ((liste[k] & 0xFFFF) == (list[i] & 0xFFFF)) marque = (liste[k] & COUP_ILLEGAL) != 0;
+        if (!marque) list[i] &= ~COUP_ILLEGAL;
+      }
+    std::memcpy(liste, list, sizeof(Coup) * taille);
     return 1;
   }
 
-  // Step 2: evaluation, the plan, timer, tables.
-  h.prepare_racine(side, &racine);
-  long plan_ms = 0;  // 0: no plan (pondering, analysis, fixed depth)
-  if (limites.prevu_s < SECONDES_SANS_HORLOGE) {
-    plan_ms = limites.prevu_ms > 0 ? limites.prevu_ms : 1000L * limites.prevu_s;
-    const long dur = limites.max_ms > 0 ? limites.max_ms : 1000L * limites.max_s;
-    if (plan_ms > dur) plan_ms = dur;
+  // Step 2. Evaluation, time plan, timer, tables.
+  prepare_evaluation(hote_.evaluation, &racine);
+  const forte::PlanTemps plan = forte::planifie(limites);
+  LimitesCoup chrono = limites;
+  if (plan.max_ms > 0) {
+    chrono.prevu_s = chrono.max_s = SECONDES_SANS_HORLOGE;
+    chrono.prevu_ms = chrono.max_ms = int(plan.max_ms);
   }
-  if (lance_chrono(limites) != 0) return -SCORE_INFINI;
-  nouvelle_generation();
-  forte::RechercheForte& s = etat_fort();
-  s.hote = &h;
-  if (new_search) s.vieillit();
-  s.abandon = false;
-  s.selectif = 0;
-  s.sondages = 0;
-  s.trait_racine = side;
-  h.coup_courant.store(0);
-  const long debut_ms = maintenant_ms();
-
-  // Step 3: the legal root moves the limits allow, the list's order kept.
-  Coup coups[TAILLE_LISTE_COUPS];
-  int scores[TAILLE_LISTE_COUPS];
-  int n = 0;
-  for (int i = 0; list[i] != 0; ++i)
-    if (!(list[i] & COUP_ILLEGAL) && limites.permis(list[i])) coups[n++] = list[i] & 0xFFFF;
-  coups[n] = 0;
-  int dmax = limites.profondeur - 2;
-  if (dmax > PROFONDEUR_MAX) dmax = PROFONDEUR_MAX;
-  if (n == 1 && dmax > PROFONDEUR_COUP_UNIQUE) dmax = PROFONDEUR_COUP_UNIQUE;
-
-  // Step 4: iterative deepening.
-  int score = 0, prev = 0, atteinte = 0;
-  Coup dernier_meilleur = 0;
-  int stable = 0;
-  for (int d = 1; d <= dmax && n > 0; ++d) {
-    h.profondeur_courante.store(d + 2);
-    int delta = ASPIRATION_DELTA;
-    int alpha = -forte::INFINI, beta = forte::INFINI;
-    if (d >= ASPIRATION_PROFONDEUR && prev > -forte::SEUIL_GAIN && prev < forte::SEUIL_GAIN) {
-      alpha = prev - delta;
-      beta = prev + delta;
-    }
-    // 4.1: the aspiration window, widened on the side that failed.
-    int v;
-    for (;;) {
-      v = s.cherche_racine(side, racine, coups, scores, d, alpha, beta);
-      if (s.abandon) break;
-      if (v <= alpha) {
-        beta = (alpha + beta) / 2;
-        alpha = v - delta > -forte::INFINI ? v - delta : -forte::INFINI;
-      } else if (v >= beta) {
-        beta = v + delta < forte::INFINI ? v + delta : forte::INFINI;
-        publie(h, s);
-        h.meilleur_score.store(v);
-        affiche(h, s, v, d, debut_ms, false);
-      } else {
-        break;
-      }
-      delta += delta / 2;
-    }
-    // 4.2: a stopped iteration keeps its best move only if one was found
-    // inside the window (it then stands first).
-    if (s.abandon) {
-      if (d > 1 && s.longueur_pv[0] > 0 && (s.pv[0][0] & 0xFFFF) == (coups[0] & 0xFFFF)) {
-        score = v;
-        publie(h, s);
-      }
-      break;
-    }
-    score = v;
-    atteinte = d;
-    h.meilleur_score.store(v);
-    publie(h, s);
-    affiche(h, s, v, d, debut_ms, true);
-
-    // 4.3: the clock: stretch on a change of move or a drop of the score,
-    // shorten when the move has stood; no iteration starts that would not
-    // end in the plan.
-    const Coup meilleur = coups[0] & 0xFFFF;
-    stable = meilleur == dernier_meilleur ? stable + 1 : 0;
-    int facteur = 100;
-    if (d > 1 && meilleur != dernier_meilleur) facteur = facteur * ETIRE_CHANGEMENT / 100;
-    if (d > 1 && v < prev - CHUTE_SCORE) facteur = facteur * ETIRE_CHUTE / 100;
-    if (stable >= 4) facteur = facteur * RACCOURCI_STABLE / 100;
-    dernier_meilleur = meilleur;
-    prev = v;
-    if (v > forte::SEUIL_GAIN && d >= forte::MAT - v + 2) break;  // a mate found, and no shorter one
-    if (plan_ms > 0) {
-      const long ecoule = maintenant_ms() - debut_ms;
-      if (ecoule * 100 >= plan_ms * facteur * NOUVELLE_ITERATION / 100) break;
-    }
-    if (alerte_temps.load() != 0 && facteur <= 100) break;
-    if (stop_recherche.load() != 0) break;
+  if (lance_chrono(chrono) != 0) return -SCORE_INFINI;
+  hote_.nouvelle_generation_table();
+  debut_ms_ = maintenant_ms();
+  hote_.etat_iteration = ETAT_ITERATION{};
+  hote_.coup_courant.store(0);
+  hote_.fixe_trait_racine(side);
+  hote_.recherche_abandonnee = false;
+  arret_ = false;
+  compteur_ = 0;
+  ply_min_nul_[0] = ply_min_nul_[1] = 0;
+  if (new_search) {
+    for (auto& h : historique_[0]) h = std::int16_t(h / 2);
+    for (auto& h : historique_[1]) h = std::int16_t(h / 2);
   }
+  for (auto& p : pile_) p.tueurs[0] = p.tueurs[1] = 0;
 
-  // Step 5: the root list back, the best move first with its score.
-  for (int i = 0; list[i] != 0; ++i) {
-    if ((list[i] & 0xFFFF) == (coups[0] & 0xFFFF) && n > 0) {
-      const Coup c = list[i];
-      for (int k = i; k > 0; --k) list[k] = list[k - 1];
-      list[0] = avec_score(c, score);
-      break;
-    }
+  // Step 3. The root moves: legal, allowed, the last best first.
+  nb_racine_ = 0;
+  for (int i = 0; i < taille; ++i)
+    if (!(list[i] & COUP_ILLEGAL)) racine_[nb_racine_++] = list[i] & 0xFFFF;
+  if (!new_search && (hote_.variante[0] & 0xFFFF) != 0) {
+    for (int i = 1; i < nb_racine_; ++i)
+      if (racine_[i] == (hote_.variante[0] & 0xFFFF)) std::swap(racine_[0], racine_[i]);
   }
-  h.meilleur_score.store(score);
+  score_racine_ = 0;
+  pile_[0] = forte::Pli{};
+  pile_[0].coup = Coup(racine.dernier_coup_joue) & 0xFFFF;
+  pile_[0].cle = (std::uint64_t(racine.cle_position[1]) << 32) | racine.cle_position[0];
+  pile_[0].en_echec = side == BLANC ? recherche::roi_attaque<NOIR>(racine, racine.case_piece[Camp<BLANC>::roi], false)
+                                    : recherche::roi_attaque<BLANC>(racine, racine.case_piece[Camp<NOIR>::roi], false);
+  racine.niveau_recherche = 0;
+
+  // Step 4. Iterative deepening.
+  int finie = 0;
+  if (nb_racine_ > 0) finie = side == BLANC ? itere<BLANC>(racine, limites, plan) : itere<NOIR>(racine, limites, plan);
+
+  // Step 5. The best move first with its score, the rest after it.
   arrete_chrono();
-  *profondeur_atteinte = atteinte + 2;
-  rend_liste();
-  return score;
+  *profondeur_atteinte = finie + 2;
+  Coup sortie[TAILLE_LISTE_COUPS];
+  int k = 0;
+  for (int i = 0; i < nb_racine_; ++i) sortie[k++] = avec_score(racine_[i], i == 0 ? score_racine_ : -SCORE_INFINI);
+  for (int i = 0; i < taille; ++i)
+    if (liste[i] & COUP_ILLEGAL || !limites.permis(liste[i])) sortie[k++] = liste[i];
+  {
+    std::lock_guard<std::mutex> verrou(hote_.section_variante);
+    std::memcpy(liste, sortie, sizeof(Coup) * k);
+  }
+  hote_.meilleur_score.store(score_racine_);
+  return score_racine_;
 }

@@ -1,641 +1,685 @@
-// The strong profile's node search, written once for both sides to move.
-// A node receives the position with Us to move already played on its own
-// record; it plays each of its moves on a copy for the child.
+// The strong profile's node search and quiescence search, written once for
+// both sides to move: noeud<Us> searches the position r with Us to move.
 #include "search/strong_search.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "search/search_flags.h"
+#include "board/colour_traits.h"
 #include "eval/evaluation.h"
 #include "search/exchange_eval.h"
-#include "search/hash_tables.h"
 #include "search/search.h"
+#include "search/search_flags.h"
 #include "search/search_moves.h"
 #include "tablebase/tablebase.h"
 
-namespace forte {
-
-// The rules of the search, each a switch a match can turn off.
-constexpr bool AVEC_NULL = true;            // null move
-constexpr bool AVEC_LMR = true;             // late-move reductions
-constexpr bool AVEC_FUTILITE_INVERSE = true;
-constexpr bool AVEC_FUTILITE = true;
-constexpr bool AVEC_LMP = true;             // late-move pruning
-constexpr bool AVEC_SEE_ELAGAGE = true;     // losing captures pruned (both searches)
-constexpr bool AVEC_EXTENSION_ECHEC = true;
-constexpr bool AVEC_DISTANCE_MAT = true;    // mate-distance pruning
-constexpr bool AVEC_IIR = true;             // internal reduction without a table move
-constexpr bool AVEC_SUITE = true;           // continuation history
-constexpr bool AVEC_CONTRE = true;          // counter-moves
-constexpr bool AVEC_TT_QUIESCENCE = true;   // table cuts in the quiescence search
-
-// Their numbers, in search units (400 a pawn) and plies.
-constexpr int PION = 400;
-constexpr int NULL_PROFONDEUR_MIN = 3;
-constexpr int NULL_R_BASE = 3;
-constexpr int NULL_R_DIVISEUR = 4;          // R grows one ply every 4 of depth
-constexpr int FUTILITE_INVERSE_PROFONDEUR = 8;
-constexpr int FUTILITE_INVERSE_MARGE = 300;   // a ply, less when improving
-constexpr int FUTILITE_PROFONDEUR = 6;
-constexpr int FUTILITE_BASE = 400;
-constexpr int FUTILITE_MARGE = 320;           // a ply
-constexpr int LMP_PROFONDEUR = 8;
-constexpr int SEE_QUIET_MARGE = 240;          // a ply squared, quiet moves
-constexpr int SEE_PRISE_MARGE = 400;          // a ply, captures
-constexpr int SEE_PROFONDEUR = 8;
-constexpr int IIR_PROFONDEUR = 4;
-constexpr int DELTA_QUIESCENCE = 800;         // a capture's hope above its victim
-constexpr int HISTOIRE_MAX = 16384;
-constexpr int BONUS_MAX = 1600;
+using forte::PLY_MAX_FORT;
+using recherche::Camp;
 
 namespace {
 
-// Reductions of late moves, by depth and move number.
-struct TableReductions {
-  int r[64][64];
-  TableReductions() {
-    for (int d = 0; d < 64; ++d)
-      for (int m = 0; m < 64; ++m)
-        r[d][m] = (d == 0 || m == 0) ? 0 : int(0.75 + std::log(double(d)) * std::log(double(m)) / 2.25);
-  }
-};
-const TableReductions reductions;
+// ------------------------------------------------------------ constants
+// Scores are in units of 400 a pawn.
+constexpr int PION = 400;
+constexpr int EVAL_AUCUNE = -SCORE_INFINI;
 
-inline int reduction(int depth, int n) { return reductions.r[depth < 63 ? depth : 63][n < 63 ? n : 63]; }
+// Reverse futility: a static score this far above beta at this depth cuts.
+constexpr int PROFONDEUR_FUTILITE_INVERSE = 8;
+constexpr int marge_futilite_inverse(int depth, bool improving) { return 300 * (depth - (improving ? 1 : 0)); }
 
-inline bool est_prise(const EMPILAGE& r, Coup m) {
-  return r.plateau[destination(m)] != VIDE || genre(m) == EN_PASSANT || genre(m) == PROMOTION_DAME;
+// Null move: reduction by depth and by how far the static score is above
+// beta; verified at depth or with a lone piece, where zugzwang lurks.
+constexpr int PROFONDEUR_NUL = 2;
+constexpr int reduction_nul(int depth, int eval, int beta) {
+  return 3 + depth / 4 + std::min(3, (eval - beta) / (2 * PION));
+}
+constexpr int PROFONDEUR_VERIFICATION_NUL = 10;
+
+// One ply less where there is no table move.
+constexpr int PROFONDEUR_REDUCTION_INTERNE = 4;
+
+// Futility: a quiet move that cannot bring the static score up to alpha.
+constexpr int PROFONDEUR_FUTILITE = 8;
+constexpr int marge_futilite(int depth) { return 400 + 320 * depth; }
+
+// Late-move pruning: quiet moves tried before the rest are left out.
+constexpr int PROFONDEUR_ELAGAGE_TARDIF = 8;
+constexpr int limite_coups_tardifs(int depth, bool improving) {
+  return improving ? 3 + depth * depth : (3 + depth * depth) / 2;
 }
 
-// Slot of the 4-entry bucket of a position: both sides to move apart.
-inline S_ENTREE_HASH* seau(const EMPILAGE& r, int side) {
-  const std::uint32_t i = ((r.cle_position[0] & ~7u) | (side != 0 ? 4u : 0u)) & masque_hash;
-  return &table_hash[i & ~3u];
-}
+// Exchange pruning near the leaves: a capture losing more than this, a
+// quiet move putting a man where it is lost.
+constexpr int PROFONDEUR_ELAGAGE_SEE = 8;
+constexpr int seuil_see_prise(int depth) { return -PION * depth; }
+constexpr int seuil_see_calme(int depth) { return -80 * depth * depth; }
 
-inline int vers_table(int v, int ply) {
-  if (v > SEUIL_GAIN) return v + ply;
-  if (v < -SEUIL_GAIN) return v - ply;
-  return v;
-}
-inline int depuis_table(int v, int ply) {
-  if (v > SEUIL_GAIN) return v - ply;
-  if (v < -SEUIL_GAIN) return v + ply;
-  return v;
-}
+// Late-move reductions from depth 3 and the third move on.
+constexpr int PROFONDEUR_REDUCTION = 3;
+constexpr double BASE_REDUCTION = 0.75;
+constexpr double DIVISEUR_REDUCTION = 2.25;
+constexpr int HISTOIRE_PAR_PLI = 8192;  // history that earns a ply less (or more)
 
-S_ENTREE_HASH* sonde(const EMPILAGE& r, int side) {
-  S_ENTREE_HASH* e = seau(r, side);
-  for (int i = 0; i < 4; ++i) {
-    const int b = borne_entree(e[i].drapeaux);
-    if (e[i].verif == r.cle_position[1] && b >= BORNE_INFERIEURE && b <= BORNE_EXACTE) return &e[i];
-  }
-  return nullptr;
-}
+// Quiescence: a capture that cannot reach alpha even with this margin.
+constexpr int MARGE_DELTA = 2 * PION;
 
-// The same position's entry, else an empty one, else the shallowest and
-// oldest.
-void stocke(const EMPILAGE& r, int side, int ply, int depth, int v, int borne, Coup m) {
-  S_ENTREE_HASH* e = seau(r, side);
-  S_ENTREE_HASH* cible = &e[0];
-  int pire = 1 << 30;
-  for (int i = 0; i < 4; ++i) {
-    if (e[i].verif == r.cle_position[1]) {
-      cible = &e[i];
-      break;
-    }
-    const int b = borne_entree(e[i].drapeaux);
-    const int age = std::uint8_t(generation_courante - e[i].generation);
-    const int valeur = (b == BORNE_VIDE) ? -1000 : profondeur_entree(e[i].drapeaux) - 8 * age;
-    if (valeur < pire) {
-      pire = valeur;
-      cible = &e[i];
-    }
-  }
-  const bool meme = cible->verif == r.cle_position[1];
-  if (meme && borne != BORNE_EXACTE && depth + 2 < profondeur_entree(cible->drapeaux) &&
-      cible->generation == generation_courante)
-    return;
-  if (m == 0 && meme) m = cible->coup;
-  cible->verif = r.cle_position[1];
-  cible->score = std::int16_t(vers_table(v, ply));
-  cible->coup = std::uint16_t(m & 0xFFFF);
-  cible->drapeaux = fait_drapeaux(borne, depth, 0);
-  cible->generation = generation_courante;
-}
+// History counters live in [-HISTOIRE_MAX, HISTOIRE_MAX].
+constexpr int HISTOIRE_MAX = 16384;
+constexpr int bonus_historique(int depth) { return std::min(32 * depth * depth + 64 * depth, 2400); }
 
-// The man of slot g as a continuation index.
-inline int code_piece(const EMPILAGE& r, int g, int sq) {
-  return ((g < 16 ? 0 : 7) + r.type_piece[g]) * 64 + sq;
-}
+// Move ordering bands.
+constexpr int ORDRE_TABLE = 1 << 30;
+constexpr int ORDRE_BONNE_PRISE = 1 << 28;
+constexpr int ORDRE_TUEUR = 1 << 27;
+constexpr int ORDRE_CONTRE = (1 << 27) - 2;
+constexpr int ORDRE_MAUVAISE_PRISE = -(1 << 28);
+constexpr int ORDRE_SOUS_PROMOTION = -(1 << 29);
+
+// Tablebases are probed near the root with this many men at most.
+constexpr int PLY_TABLES = 4;
+constexpr int HOMMES_TABLES = 3;
+
+// How often the stop flag is read.
+constexpr unsigned NOEUDS_PAR_LECTURE = 1024;
+
+inline int valeur_type(int t) { return t >= 0 && t < 7 ? forte::VALEUR_ECHANGE[t] : 0; }
+
+// The continuation-history index of a move: its colour, man and destination.
+inline int indice_suite(int side, int type, int dest) { return (side * 7 + type) * 64 + dest; }
 
 inline void gravite(std::int16_t& h, int bonus) {
-  h = std::int16_t(h + bonus - h * (bonus < 0 ? -bonus : bonus) / HISTOIRE_MAX);
+  const int v = h + bonus - h * std::abs(bonus) / HISTOIRE_MAX;
+  h = std::int16_t(std::clamp(v, -HISTOIRE_MAX, HISTOIRE_MAX));
 }
 
-inline bool a_des_pieces(const EMPILAGE& r, int side) {
-  return (side == BLANC ? r.nb_pieces_blanches : r.nb_pieces_noires) > 1;
+inline std::uint64_t cle_de(const EMPILAGE& r) {
+  return (std::uint64_t(r.cle_position[1]) << 32) | r.cle_position[0];
+}
+
+// Takes the move with the greatest score from i on and puts it at i.
+inline Coup prend_meilleur(Coup* list, int* scores, int i, int n) {
+  int best = i;
+  for (int j = i + 1; j < n; ++j)
+    if (scores[j] > scores[best]) best = j;
+  std::swap(list[i], list[best]);
+  std::swap(scores[i], scores[best]);
+  return list[i];
+}
+
+inline bool est_prise(const EMPILAGE& r, Coup m) { return r.plateau[destination(m)] != VIDE || genre(m) == EN_PASSANT; }
+inline bool est_promotion(Coup m) { return (m & PROMOTION) != 0; }
+
+// Does the quiet move m of Us check the enemy king directly? (Discovered
+// checks are left out: this only picks the quiescence's checking moves.)
+template <int Us>
+bool echec_direct(const EMPILAGE& r, Coup m) {
+  const int o = origine(m), d = destination(m);
+  const int k = r.case_piece[Camp<Us>::roi_adverse];
+  const int t = r.type_piece[r.plateau[o]];
+  const int dir = table_directions[d][k];
+  if (dir == 0) return false;
+  const int classe = classe_direction[dir < 0 ? -dir : dir];
+  auto libre = [&] {
+    for (int s = d + dir; s != k; s += dir)
+      if (r.plateau[s] != VIDE && s != o) return false;
+    return true;
+  };
+  switch (t) {
+    case DAME: return classe != 3 && libre();
+    case TOUR: return classe == 1 && libre();
+    case FOU: return classe == 2 && libre();
+    case CAVALIER: return classe == 3;
+    case ROI: return false;
+    default:
+      return classe == 2 && d + dir == k && (Camp<Us>::avance > 0 ? dir > 0 : dir < 0);
+  }
 }
 
 }  // namespace
 
-RechercheForte::RechercheForte() { efface(); }
+RechercheForte::RechercheForte(Recherche& hote)
+    : hote_(hote), suites_(new std::int16_t[std::size_t(forte::SUITES) * forte::SUITES]()) {
+  for (int d = 1; d < 64; ++d)
+    for (int n = 1; n < 64; ++n)
+      reductions_[d][n] = std::uint8_t(
+          std::clamp(BASE_REDUCTION + std::log(double(d)) * std::log(double(n)) / DIVISEUR_REDUCTION, 0.0, 40.0));
+}
 
-void RechercheForte::efface() {
+void RechercheForte::efface_ordre() {
   std::memset(historique_, 0, sizeof historique_);
-  std::memset(suite_, 0, sizeof suite_);
-  std::memset(tueurs_, 0, sizeof tueurs_);
-  std::memset(contre_, 0, sizeof contre_);
+  std::memset(contres_, 0, sizeof contres_);
+  std::fill(suites_.get(), suites_.get() + std::size_t(forte::SUITES) * forte::SUITES, std::int16_t(0));
+  for (auto& p : pile_) p = forte::Pli{};
 }
 
-void RechercheForte::vieillit() {
-  for (auto& cote : historique_)
-    for (auto& h : cote) h = std::int16_t(h / 2);
+bool RechercheForte::arrete() {
+  if (arret_) return true;
+  if ((++compteur_ % NOEUDS_PAR_LECTURE) == 0 && stop_recherche.load(std::memory_order_relaxed) != 0) {
+    arret_ = true;
+    hote_.recherche_abandonnee = true;
+  }
+  return arret_;
 }
 
-bool RechercheForte::arret() {
-  if (abandon) return true;
-  if (stop_recherche.load(std::memory_order_relaxed) != 0) abandon = true;
-  return abandon;
+void RechercheForte::compte() {
+  hote_.compte_noeud();
+  if (hote_.noeuds.load(std::memory_order_relaxed) >= hote_.limite_noeuds) {
+    stop_recherche.store(1);
+    arret_ = true;
+    hote_.recherche_abandonnee = true;
+  }
 }
 
-int RechercheForte::nul(int side) const { return side == trait_racine ? score_nulle : -score_nulle; }
-
-void RechercheForte::copie_pv(int ply, Coup m) {
-  pv[ply][0] = m;
-  int n = 1;
-  for (; n <= longueur_pv[ply + 1] && n < PLY_FORT; ++n) pv[ply][n] = pv[ply + 1][n - 1];
-  longueur_pv[ply] = n;
+// ------------------------------------------------- transposition table
+// Two entries a bucket: the slot of the key and its neighbour of the same
+// side (the index's low bit is the side to move).
+S_ENTREE_HASH* RechercheForte::sonde(const EMPILAGE& r, int side) {
+  if (hote_.table_ == nullptr) return nullptr;
+  const std::uint32_t i = indice_table(r.cle_position[0], side, hote_.masque_);
+  S_ENTREE_HASH* const a = &hote_.table_[i];
+  S_ENTREE_HASH* const b = &hote_.table_[(i ^ 2) & hote_.masque_];
+  if (borne_entree(a->drapeaux) != BORNE_VIDE && a->verif == r.cle_position[1]) return a;
+  if (borne_entree(b->drapeaux) != BORNE_VIDE && b->verif == r.cle_position[1]) return b;
+  return nullptr;
 }
 
-int RechercheForte::score_historique(int side, int ply, const EMPILAGE& r, Coup m) const {
-  int s = historique_[side][m & 0xFFF];
-  if (AVEC_SUITE) {
-    const int ici = code_piece(r, r.plateau[origine(m)], destination(m));
-    if (ply >= 1 && pile_[ply].suite >= 0) s += suite_[pile_[ply].suite][ici];
-    if (ply >= 2 && pile_[ply - 1].suite >= 0) s += suite_[pile_[ply - 1].suite][ici];
+void RechercheForte::stocke(const EMPILAGE& r, int side, int score, Coup move, int borne, int depth, int ply) {
+  if (hote_.table_ == nullptr || ply > 63) return;
+  const std::uint32_t i = indice_table(r.cle_position[0], side, hote_.masque_);
+  S_ENTREE_HASH* const a = &hote_.table_[i];
+  S_ENTREE_HASH* const b = &hote_.table_[(i ^ 2) & hote_.masque_];
+  const std::uint8_t g = *hote_.generation_;
+  S_ENTREE_HASH* t;
+  if (a->verif == r.cle_position[1] || borne_entree(a->drapeaux) == BORNE_VIDE) {
+    t = a;
+  } else if (b->verif == r.cle_position[1] || borne_entree(b->drapeaux) == BORNE_VIDE) {
+    t = b;
+  } else {
+    // The older, then the shallower entry gives way.
+    auto valeur = [g](const S_ENTREE_HASH* e) {
+      return profondeur_entree(e->drapeaux) - (e->generation == g ? 0 : 64);
+    };
+    t = valeur(a) <= valeur(b) ? a : b;
+  }
+  // A deeper entry of the same position and search keeps its place unless
+  // this one is exact.
+  if (t->verif == r.cle_position[1] && t->generation == g && borne != BORNE_EXACTE &&
+      depth + 2 < profondeur_entree(t->drapeaux))
+    return;
+  if (move == 0 && t->verif == r.cle_position[1]) move = t->coup;
+  t->verif = r.cle_position[1];
+  t->score = std::int16_t(score);
+  t->coup = std::uint16_t(move & 0xFFFF);
+  t->drapeaux = fait_drapeaux(borne, depth, ply, t->drapeaux);
+  t->generation = g;
+}
+
+// ---------------------------------------------------------- ordering
+template <int Us>
+int RechercheForte::score_calme(Coup m, int suite, int ply) const {
+  int s = reglages.historique ? historique_[Us][m & 0xFFF] : 0;
+  if (reglages.continuation) {
+    const int p1 = pile_[ply].suite;
+    if (p1 >= 0) s += suites_[std::size_t(p1) * forte::SUITES + suite];
+    if (ply >= 1 && pile_[ply - 1].suite >= 0) s += suites_[std::size_t(pile_[ply - 1].suite) * forte::SUITES + suite];
   }
   return s;
 }
 
-// Scores of the moves: the table move, winning captures by victim and
-// attacker, killers and the counter-move, quiet moves by history, losing
-// captures last.
 template <int Us>
-void RechercheForte::ordonne(const EMPILAGE& r, int ply, Coup tt, Coup* list, int* scores, int n) const {
-  const Coup t1 = tueurs_[ply][0], t2 = tueurs_[ply][1];
-  const Coup cm = (AVEC_CONTRE && pile_[ply].suite >= 0) ? contre_[pile_[ply].suite] : 0;
-  for (int i = 0; i < n; ++i) {
-    const Coup m = list[i] & 0xFFFF;
-    if (m == (tt & 0xFFFF)) {
-      scores[i] = 1 << 30;
-    } else if (est_prise(r, m)) {
-      const int victime = r.plateau[destination(m)];
-      const int vv = victime == VIDE ? VALEUR_ECHANGE[PION_BLANC] : VALEUR_ECHANGE[r.type_piece[victime]];
-      const int va = VALEUR_ECHANGE[r.type_piece[r.plateau[origine(m)]]];
-      const int mvv = vv * 8 - va / 8;
-      scores[i] = echange_au_moins(r, m, 0) ? (1 << 28) + mvv : -(1 << 24) + mvv;
-    } else if (m == t1) {
-      scores[i] = (1 << 27) + 2;
-    } else if (m == t2) {
-      scores[i] = (1 << 27) + 1;
-    } else if (m == cm) {
-      scores[i] = 1 << 27;
-    } else {
-      scores[i] = score_historique(Us, ply, r, m);
+void RechercheForte::note_coupure(const EMPILAGE& r, Coup best, int depth, int ply, const Coup* calmes, int nb) {
+  const int bonus = bonus_historique(depth);
+  auto ajuste = [&](Coup m, int b) {
+    if (reglages.historique) gravite(historique_[Us][m & 0xFFF], b);
+    if (reglages.continuation) {
+      const int s = indice_suite(Us, r.type_piece[r.plateau[origine(m)]], destination(m));
+      if (pile_[ply].suite >= 0) gravite(suites_[std::size_t(pile_[ply].suite) * forte::SUITES + s], b);
+      if (ply >= 1 && pile_[ply - 1].suite >= 0)
+        gravite(suites_[std::size_t(pile_[ply - 1].suite) * forte::SUITES + s], b);
     }
-  }
-}
-
-inline Coup prend_suivant(Coup* list, int* scores, int i, int n) {
-  int best = i;
-  for (int j = i + 1; j < n; ++j)
-    if (scores[j] > scores[best]) best = j;
-  const Coup m = list[best];
-  const int s = scores[best];
-  list[best] = list[i];
-  scores[best] = scores[i];
-  list[i] = m;
-  scores[i] = s;
-  return m & 0xFFFF;
-}
-
-// A quiet move cut: bonus to it, malus to the quiet moves tried before it.
-template <int Us>
-void RechercheForte::recompense(const EMPILAGE& r, int ply, int depth, Coup best, const Coup* essais,
-                                int nb_essais) {
-  const int bonus = depth * depth * 16 < BONUS_MAX ? depth * depth * 16 : BONUS_MAX;
-  auto touche = [&](Coup m, int b) {
-    gravite(historique_[Us][m & 0xFFF], b);
-    if (!AVEC_SUITE) return;
-    const int ici = code_piece(r, r.plateau[origine(m)], destination(m));
-    if (pile_[ply].suite >= 0) gravite(suite_[pile_[ply].suite][ici], b);
-    if (ply >= 1 && pile_[ply - 1].suite >= 0) gravite(suite_[pile_[ply - 1].suite][ici], b);
   };
-  touche(best, bonus);
-  for (int i = 0; i < nb_essais; ++i)
-    if (essais[i] != best) touche(essais[i], -bonus);
-  if (tueurs_[ply][0] != best) {
-    tueurs_[ply][1] = tueurs_[ply][0];
-    tueurs_[ply][0] = best;
+  ajuste(best, bonus);
+  for (int i = 0; i < nb; ++i) ajuste(calmes[i], -bonus);
+  if (reglages.tueurs && pile_[ply].tueurs[0] != best) {
+    pile_[ply].tueurs[1] = pile_[ply].tueurs[0];
+    pile_[ply].tueurs[0] = best;
   }
-  if (AVEC_CONTRE && pile_[ply].suite >= 0) contre_[pile_[ply].suite] = best;
+  if (reglages.contre_coups && pile_[ply].suite >= 0) contres_[pile_[ply].suite] = best;
 }
 
-// Plays m of Us on c (a copy of r): false when it leaves the king attacked.
+// ------------------------------------------------------------- draws
+// A position of the path (or, past the root, of the game) seen before with
+// the same side to move, within the reversible half-moves.
 template <int Us>
-inline bool joue_legal(EMPILAGE& c, Coup m, recherche::CoupJoue& j, const EtatEvaluation& tables) {
+bool RechercheForte::repetition(const EMPILAGE& r, int ply) const {
+  const int recul = std::min(r.demi_coups, ply);
+  const std::uint64_t cle = pile_[ply].cle;
+  // A null move on the way breaks the chain of real moves.
+  for (int i = 1; i <= recul; ++i) {
+    if (pile_[ply - i + 1].coup == 0) return false;
+    if (i >= 4 && i % 2 == 0 && pile_[ply - i].cle == cle) return true;
+  }
+  if (r.demi_coups <= ply) return false;
+  const S_ENTREE_REPET& e = hote_.repetitions[indice_table(r.cle_position[0], Us, MASQUE_REPETITIONS)];
+  return e.compte != 0 && e.verif == r.cle_position[1];
+}
+
+template <int Us>
+bool RechercheForte::a_un_coup_legal(const EMPILAGE& r, int ply) {
   constexpr int Them = Us ^ 1;
-  j = recherche::joue_coup_recherche<Us>(c, m, tables);
-  if (recherche::roi_attaque<Them>(c, c.case_piece[Camp<Us>::roi], true)) return false;
-  const Coup g = genre(m);
-  if (g == PETIT_ROQUE || g == GRAND_ROQUE) {
-    const int passage = g == PETIT_ROQUE ? j.destination - 1 : j.destination + 1;
-    if (recherche::roi_attaque<Them>(c, passage, true)) return false;
-    if (recherche::roi_attaque<Them>(c, j.origine, true)) return false;
-  }
-  return true;
-}
-
-// Whether Us, in check, has a move that leaves its king safe.
-template <int Us>
-bool a_un_coup_legal(const EMPILAGE& r, const EtatEvaluation& tables) {
-  Coup list[TAILLE_LISTE_COUPS];
-  const int n = recherche::genere_coups_recherche<Us>(r, Coup(r.dernier_coup_joue & 0xFFFF), list);
+  Coup* list = listes_[ply];
+  const int n = recherche::genere_coups_recherche<Us>(r, pile_[ply].coup, list);
   for (int i = 0; i < n; ++i) {
-    EMPILAGE c = r;
-    recherche::CoupJoue j;
-    if (joue_legal<Us>(c, list[i] & 0xFFFF, j, tables)) return true;
+    EMPILAGE e = r;
+    const recherche::CoupJoue j = recherche::joue_coup_recherche<Us>(e, list[i], hote_.evaluation);
+    if (recherche::roi_attaque<Them>(e, e.case_piece[Camp<Us>::roi], true)) continue;
+    const Coup g = genre(list[i]);
+    if (g == PETIT_ROQUE || g == GRAND_ROQUE) {
+      const int passage = g == PETIT_ROQUE ? j.destination - 1 : j.destination + 1;
+      if (recherche::roi_attaque<Them>(e, passage, true) || recherche::roi_attaque<Them>(e, j.origine, true)) continue;
+    }
+    return true;
   }
   return false;
 }
 
-// The child's bookkeeping after a legal move: ply, last move, fifty-move count.
-template <int Us>
-inline void prepare_enfant(EMPILAGE& c, Coup m, const recherche::CoupJoue& j, int ply) {
-  c.niveau_recherche = ply + 1;
-  c.dernier_coup_joue = std::int32_t((std::uint32_t(j.prise) << 16) | (m & 0xFFFF));
-  if (j.prise == VIDE && c.type_piece[j.piece] != Camp<Us>::pion && genre(m) == 0)
-    ++c.demi_coups;
-  else
-    c.demi_coups = 0;
+void RechercheForte::copie_pv(int ply, Coup m) {
+  pv_[ply][ply] = m;
+  for (int i = ply + 1; i < pv_long_[ply + 1]; ++i) pv_[ply][i] = pv_[ply + 1][i];
+  pv_long_[ply] = std::max(pv_long_[ply + 1], ply + 1);
 }
 
+// Plays m of Us from r into e; false when it leaves the king attacked (or
+// castles out of or through check). Sets the child's ply facts.
 template <int Us>
-int RechercheForte::quiescence(EMPILAGE& r, int ply, int qply, int alpha, int beta, bool pv_node) {
+bool RechercheForte::joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply) {
   constexpr int Them = Us ^ 1;
-  longueur_pv[ply] = 0;
-  if (arret()) return 0;
-  if (ply > selectif) selectif = ply;
-  const bool echec = pile_[ply].echec;
+  Recherche& hote = hote_;
+  forte::Pli* const pile = pile_;
+  e = r;
+  const int piece = r.plateau[origine(m)];
+  const int type = r.type_piece[piece];
+  const recherche::CoupJoue j = recherche::joue_coup_recherche<Us>(e, m, hote.evaluation);
+  if (recherche::roi_attaque<Them>(e, e.case_piece[Camp<Us>::roi], true)) return false;
+  const Coup g = genre(m);
+  if (g == PETIT_ROQUE || g == GRAND_ROQUE) {
+    const int passage = g == PETIT_ROQUE ? j.destination - 1 : j.destination + 1;
+    if (recherche::roi_attaque<Them>(e, passage, true) || recherche::roi_attaque<Them>(e, j.origine, true))
+      return false;
+  }
+  e.niveau_recherche = ply + 1;
+  e.dernier_coup_joue = std::int32_t((std::uint32_t(j.prise) << 16) | (m & 0xFFFF));
+  e.demi_coups = (j.prise != VIDE || type == Camp<Us>::pion) ? 0 : r.demi_coups + 1;
+  forte::Pli& p = pile[ply + 1];
+  p.coup = m & 0xFFFF;
+  p.suite = indice_suite(Us, type, destination(m));
+  p.en_echec = recherche::roi_attaque<Us>(e, e.case_piece[Camp<Them>::roi], false);
+  p.cle = cle_de(e);
+  // The child probes the table first thing: start fetching its entry now.
+  if (hote.table_ != nullptr) __builtin_prefetch(&hote.table_[indice_table(e.cle_position[0], Them, hote.masque_)]);
+  return true;
+}
 
-  // Step 1: the deepest ply.
-  if (ply >= PLY_FORT - 1) return echec ? 0 : evalue_position(hote->evaluation, Us, &r);
+// ------------------------------------------------------- quiescence
+template <int Us>
+int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qdepth) {
+  constexpr int Them = Us ^ 1;
+  pv_long_[ply] = ply;
+  // Step 1. Stop, deepest ply.
+  if (arrete()) return 0;
+  if (ply > hote_.profondeur_selective) hote_.profondeur_selective = ply;
+  const bool en_echec = pile_[ply].en_echec;
+  if (ply >= PLY_MAX_FORT) return en_echec ? 0 : evalue_position(hote_.evaluation, Us, &r);
+  const bool pv = beta - alpha > 1;
 
-  // Step 2: the table.
-  Coup tt = 0;
-  if (AVEC_TT_QUIESCENCE) {
-    if (const S_ENTREE_HASH* e = sonde(r, Us)) {
-      const int v = depuis_table(e->score, ply);
-      const int b = borne_entree(e->drapeaux);
-      tt = e->coup;
-      if (!pv_node && (b == BORNE_EXACTE || (b == BORNE_INFERIEURE && v >= beta) ||
-                       (b == BORNE_SUPERIEURE && v <= alpha)))
-        return v;
+  // Step 2. Table.
+  S_ENTREE_HASH* const t = sonde(r, Us);
+  Coup coup_table = 0;
+  if (t != nullptr) {
+    coup_table = t->coup;
+    const int borne = borne_entree(t->drapeaux);
+    const int v = score_lu(t->score, niveau_entree(t->drapeaux), ply);
+    if (reglages.coupe_quiescence && !pv &&
+        (borne == BORNE_EXACTE || (borne == BORNE_INFERIEURE && v >= beta) ||
+         (borne == BORNE_SUPERIEURE && v <= alpha))) {
+      ++compteurs.coupures_table;
+      return v;
     }
   }
 
-  // Step 3: stand pat (not in check).
-  int best = -INFINI;
-  int e = 0;
-  if (!echec) {
-    e = evalue_position(hote->evaluation, Us, &r);
-    if (e >= beta) return e;
-    if (e > alpha) alpha = e;
-    best = e;
+  // Step 3. Stand pat.
+  int meilleur = -SCORE_INFINI;
+  int statique = EVAL_AUCUNE;
+  if (!en_echec) {
+    statique = evalue_position(hote_.evaluation, Us, &r);
+    pile_[ply].eval = statique;
+    if (statique >= beta) return statique;
+    if (statique > alpha) alpha = statique;
+    meilleur = statique;
   }
 
-  // Step 4: captures and queen promotions, or every evasion in check.
-  Coup list[TAILLE_LISTE_COUPS];
-  int scores[TAILLE_LISTE_COUPS];
-  const int n = echec ? recherche::genere_coups_recherche<Us>(r, Coup(r.dernier_coup_joue & 0xFFFF), list)
-                      : recherche::genere_captures<Us>(r, list);
-  ordonne<Us>(r, ply, tt, list, scores, n);
-
-  const int alpha0 = alpha;
-  Coup best_move = 0;
-  int legaux = 0;
+  // Step 4. Moves: every evasion in check; else captures, queen
+  // promotions, and at the first ply the quiet moves that check.
+  Coup* list = listes_[ply];
+  int* scores = scores_[ply];
+  int n;
+  if (en_echec) {
+    n = recherche::genere_coups_recherche<Us>(r, pile_[ply].coup, list);
+  } else {
+    n = recherche::genere_captures<Us>(r, list);
+    if (qdepth == 0 && reglages.echecs_quiescence) {
+      Coup* tous = listes_[ply + 1];
+      const int m = recherche::genere_coups_recherche<Us>(r, pile_[ply].coup, tous);
+      for (int i = 0; i < m && n < TAILLE_LISTE_COUPS - 1; ++i)
+        if (!est_prise(r, tous[i]) && !est_promotion(tous[i]) && echec_direct<Us>(r, tous[i])) list[n++] = tous[i];
+    }
+  }
   for (int i = 0; i < n; ++i) {
-    const Coup m = prend_suivant(list, scores, i, n);
-    const bool prise = est_prise(r, m);
-    // Step 5: pruning of hopeless and losing captures.
-    if (!echec && prise && AVEC_SEE_ELAGAGE) {
-      const int victime = r.plateau[destination(m)];
-      const int vv = victime == VIDE ? PION : VALEUR_ECHANGE[r.type_piece[victime]];
-      if (genre(m) != PROMOTION_DAME && e + vv + DELTA_QUIESCENCE <= alpha) continue;
-      if (!echange_au_moins(r, m, 0)) continue;
+    const Coup m = list[i] & 0xFFFF;
+    list[i] = m;
+    if (m == coup_table) scores[i] = ORDRE_TABLE;
+    else if (est_promotion(m)) scores[i] = genre(m) == PROMOTION_DAME ? ORDRE_BONNE_PRISE + 4000 : ORDRE_SOUS_PROMOTION;
+    else if (est_prise(r, m)) {
+      const int victime = genre(m) == EN_PASSANT ? PION : valeur_type(r.type_piece[r.plateau[destination(m)]]);
+      scores[i] = ORDRE_BONNE_PRISE + victime * 8 - r.type_piece[r.plateau[origine(m)]];
+    } else {
+      scores[i] = score_calme<Us>(m, indice_suite(Us, r.type_piece[r.plateau[origine(m)]], destination(m)), ply);
     }
-    EMPILAGE c = r;
-    recherche::CoupJoue j;
-    if (!joue_legal<Us>(c, m, j, hote->evaluation)) continue;
+  }
+
+  // Step 5. The loop.
+  const int alpha0 = alpha;
+  Coup best = 0;
+  int legaux = 0;
+  EMPILAGE e;
+  for (int i = 0; i < n; ++i) {
+    const Coup m = prend_meilleur(list, scores, i, n);
+    const bool prise = est_prise(r, m);
+    if (!en_echec && prise && !est_promotion(m)) {
+      // Step 6. Delta and exchange pruning.
+      const int victime = genre(m) == EN_PASSANT ? PION : valeur_type(r.type_piece[r.plateau[destination(m)]]);
+      if (statique + victime + MARGE_DELTA <= alpha) continue;
+      if (reglages.see_quiescence && !forte::echange_au_moins(r, m, 0)) continue;
+    } else if (!en_echec && !prise && !est_promotion(m) && !forte::echange_au_moins(r, m, 0)) {
+      continue;  // a checking move that only hangs the piece
+    }
+    if (!joue_legal<Us>(r, e, m, ply)) continue;
     ++legaux;
-    prepare_enfant<Us>(c, m, j, ply);
-    hote->compte_noeud();
-    if (hote->noeuds.load(std::memory_order_relaxed) >= hote->limite_noeuds) stop_recherche.store(1);
-    pile_[ply + 1].echec = recherche::roi_attaque<Us>(c, c.case_piece[Camp<Them>::roi], false);
-    pile_[ply + 1].suite = -1;
-    pile_[ply + 1].coup = m;
-    const int v = -quiescence<Them>(c, ply + 1, qply + 1, -beta, -alpha, pv_node);
-    if (abandon) return 0;
-    if (v > best) {
-      best = v;
+    compte();
+    const int v = -quiescence<Them>(e, -beta, -alpha, ply + 1, qdepth + 1);
+    if (arret_) return 0;
+    if (v > meilleur) {
+      meilleur = v;
       if (v > alpha) {
-        best_move = m;
-        if (pv_node) copie_pv(ply, m);
+        best = m;
+        copie_pv(ply, m);
         if (v >= beta) break;
         alpha = v;
       }
     }
   }
-
-  // Step 6: mated, since every move was tried in check.
-  if (echec && legaux == 0) return ply - MAT;
-  const int borne = best >= beta ? BORNE_INFERIEURE : (best > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
-  stocke(r, Us, ply, 0, best, borne, best_move);
-  return best;
+  if (en_echec && legaux == 0) return ply - SCORE_MAT;
+  const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
+  stocke(r, Us, meilleur, best, borne, 0, ply);
+  return meilleur;
 }
 
+// ------------------------------------------------------------- nodes
 template <int Us>
-int RechercheForte::noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, bool pv_node, bool cut) {
+int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, bool cut) {
   constexpr int Them = Us ^ 1;
-  const bool echec = pile_[ply].echec;
+  using C = Camp<Us>;
+  forte::Pli& p = pile_[ply];
+  const bool pv = beta - alpha > 1;
+  const bool en_echec = p.en_echec;
 
-  // Step 1: the quiescence search at the horizon.
-  if (depth <= 0) return quiescence<Us>(r, ply, 0, alpha, beta, pv_node);
-  longueur_pv[ply] = 0;
-  if (arret()) return 0;
-  if (ply > selectif) selectif = ply;
-  chemin_[ply] = r.cle_position[1];
+  // Step 1. Check extension, then the quiescence search at the horizon.
+  if (en_echec && reglages.extension_echec && ply < 2 * profondeur_racine_) ++depth;
+  if (depth <= 0) return quiescence<Us>(r, alpha, beta, ply, 0);
+  pv_long_[ply] = ply;
 
-  // Step 2: draws by the fifty-move rule and by repetition, on the path
-  // and in the game. A mate on the hundredth half-move still counts.
-  if (r.demi_coups >= 100 && (!echec || a_un_coup_legal<Us>(r, hote->evaluation))) return nul(Us);
-  for (int k = ply - 4; k >= 0 && k >= ply - r.demi_coups; k -= 2)
-    if (chemin_[k] == r.cle_position[1]) return nul(Us);
-  if (r.demi_coups >= ply) {
-    const S_ENTREE_REPET& g = hote->repetitions[indice_table(r.cle_position[0], Us, MASQUE_REPETITIONS)];
-    if (g.compte != 0 && g.verif == r.cle_position[1]) return nul(Us);
-  }
-  if (ply >= PLY_FORT - 1) return echec ? 0 : evalue_position(hote->evaluation, Us, &r);
+  // Step 2. Stop, deepest ply.
+  if (arrete()) return 0;
+  if (ply > hote_.profondeur_selective) hote_.profondeur_selective = ply;
+  if (ply >= PLY_MAX_FORT) return en_echec ? 0 : evalue_position(hote_.evaluation, Us, &r);
 
-  // Step 3: mate-distance pruning.
-  if (AVEC_DISTANCE_MAT) {
-    const int a = alpha > ply - MAT ? alpha : ply - MAT;
-    const int b = beta < MAT - ply - 1 ? beta : MAT - ply - 1;
-    if (a >= b) return a;
-  }
+  // Step 3. Draws by repetition and by the fifty-move rule (a mate on the
+  // hundredth half-move still counts).
+  const int nul = hote_.score_nul(Us);
+  if (repetition<Us>(r, ply)) return nul;
+  if (r.demi_coups >= 100 && (!en_echec || a_un_coup_legal<Us>(r, ply))) return nul;
 
-  // Step 4: the table.
-  Coup tt = 0;
-  int tt_score = 0, tt_borne = BORNE_VIDE, tt_depth = -1;
-  if (const S_ENTREE_HASH* e = sonde(r, Us)) {
-    tt = e->coup;
-    tt_score = depuis_table(e->score, ply);
-    tt_borne = borne_entree(e->drapeaux);
-    tt_depth = profondeur_entree(e->drapeaux);
-    if (!pv_node && tt_depth >= depth &&
-        (tt_borne == BORNE_EXACTE || (tt_borne == BORNE_INFERIEURE && tt_score >= beta) ||
-         (tt_borne == BORNE_SUPERIEURE && tt_score <= alpha)))
-      return tt_score;
+  // Step 4. Mate-distance pruning.
+  if (reglages.distance_mat) {
+    alpha = std::max(alpha, ply - SCORE_MAT);
+    beta = std::min(beta, SCORE_MAT - ply - 1);
+    if (alpha >= beta) return alpha;
   }
 
-  // Step 5: tablebases, with three men or fewer besides the kings.
-  if (ply <= 4 && r.nb_pieces_blanches + r.nb_pieces_noires + r.nb_pions_blancs + r.nb_pions_noirs <= 3) {
-    if (tavorix::tb_materiel(r.case_piece, r.type_piece) <= 0) return nul(Us);
-    tavorix::tb_position(r.case_piece, r.type_piece);
-    const int tb = tavorix::tb_sonde(Us, -1);
-    if (tb != SCORE_INFINI) {
-      ++sondages;
-      if (tb == 0) return nul(Us);
-      // The probe counts in moves; a table win ranks below any mate found.
-      return tb > 0 ? SEUIL_GAIN - 200 - tb - ply : -SEUIL_GAIN + 200 - tb + ply;
+  // Step 5. Table.
+  S_ENTREE_HASH* const t = sonde(r, Us);
+  Coup coup_table = 0;
+  int score_table = 0, borne_table = BORNE_VIDE;
+  if (t != nullptr) {
+    coup_table = t->coup;
+    borne_table = borne_entree(t->drapeaux);
+    score_table = score_lu(t->score, niveau_entree(t->drapeaux), ply);
+    if (!pv && borne_table != BORNE_COUP && profondeur_entree(t->drapeaux) >= depth &&
+        (borne_table == BORNE_EXACTE || (borne_table == BORNE_INFERIEURE && score_table >= beta) ||
+         (borne_table == BORNE_SUPERIEURE && score_table <= alpha))) {
+      ++compteurs.coupures_table;
+      return score_table;
     }
   }
 
-  // Step 6: the static evaluation and whether it improves on two plies ago.
-  int eval = echec ? -INFINI : evalue_position(hote->evaluation, Us, &r);
-  if (!echec && tt_borne != BORNE_VIDE &&
-      ((tt_borne == BORNE_INFERIEURE && tt_score > eval) || (tt_borne == BORNE_SUPERIEURE && tt_score < eval)))
-    eval = tt_score;
-  pile_[ply].eval = eval;
-  const bool ameliore = !echec && ply >= 2 && eval > pile_[ply - 2].eval;
-
-  // Step 7: reverse futility: far above beta near the leaves.
-  if (AVEC_FUTILITE_INVERSE &&
-      !pv_node &&
-      !echec &&
-      depth <= FUTILITE_INVERSE_PROFONDEUR &&
-      eval - FUTILITE_INVERSE_MARGE * (depth - (ameliore ? 1 : 0)) >= beta &&
-      eval < SEUIL_GAIN)
-    return eval;
-
-  // Step 8: null move, reduced more with depth and with the margin.
-  if (AVEC_NULL &&
-      !pv_node &&
-      !echec &&
-      depth >= NULL_PROFONDEUR_MIN &&
-      pile_[ply].coup != 0 &&
-      eval >= beta &&
-      beta > -SEUIL_GAIN &&
-      a_des_pieces(r, Us)) {
-    int R = NULL_R_BASE + depth / NULL_R_DIVISEUR;
-    const int marge = (eval - beta) / PION;
-    R += marge < 3 ? marge : 3;
-    EMPILAGE c = r;
-    c.niveau_recherche = ply + 1;
-    c.dernier_coup_joue = std::int32_t(std::uint32_t(VIDE) << 16);
-    ++c.demi_coups;
-    pile_[ply + 1].echec = false;
-    pile_[ply + 1].coup = 0;
-    pile_[ply + 1].suite = -1;
-    hote->compte_noeud();
-    int v = -noeud<Them>(c, ply + 1, depth - 1 - R, -beta, 1 - beta, false, !cut);
-    if (abandon) return 0;
-    if (v >= beta) return v >= SEUIL_GAIN ? beta : v;
+  // Step 6. Tablebases near the root.
+  if (ply <= PLY_TABLES &&
+      r.nb_pieces_blanches + r.nb_pieces_noires + r.nb_pions_blancs + r.nb_pions_noirs <= HOMMES_TABLES) {
+    if (tavorix::tb_materiel(r.case_piece, r.type_piece) <= 0) return nul;
+    tavorix::tb_position(r.case_piece, r.type_piece);
+    const int tb = tavorix::tb_sonde(Us, -1);
+    if (tb != SCORE_INFINI) ++hote_.sondages_tables;
+    if (tb == 0) return nul;
+    if (tb != SCORE_INFINI) return tb > 0 ? 2 * tb - ply - 32833 : 2 * tb + ply + 32832;
   }
 
-  // Step 9: internal reduction where the table has no move.
-  if (AVEC_IIR && tt == 0 && depth >= IIR_PROFONDEUR && (pv_node || cut)) --depth;
+  // Step 7. Static evaluation, bettered by the table's bound, and whether
+  // it improves on ours two plies ago.
+  int eval = EVAL_AUCUNE;
+  if (!en_echec) {
+    p.eval = evalue_position(hote_.evaluation, Us, &r);
+    eval = p.eval;
+    if (t != nullptr && borne_table != BORNE_COUP && score_table > -SEUIL_MAT && score_table < SEUIL_MAT &&
+        (borne_table == BORNE_EXACTE || (borne_table == BORNE_INFERIEURE && score_table > eval) ||
+         (borne_table == BORNE_SUPERIEURE && score_table < eval)))
+      eval = score_table;
+  } else {
+    p.eval = EVAL_AUCUNE;
+  }
+  const bool improving = !en_echec && (ply < 2 || pile_[ply - 2].eval == EVAL_AUCUNE || p.eval > pile_[ply - 2].eval);
+  pile_[ply + 2].tueurs[0] = pile_[ply + 2].tueurs[1] = 0;
 
-  // Step 10: the moves, ordered.
-  Coup list[TAILLE_LISTE_COUPS];
-  int scores[TAILLE_LISTE_COUPS];
-  const int n = recherche::genere_coups_recherche<Us>(r, Coup(r.dernier_coup_joue & 0xFFFF), list);
-  ordonne<Us>(r, ply, tt, list, scores, n);
+  // Step 8. Reverse futility.
+  if (reglages.futilite_inverse &&
+      !pv &&
+      !en_echec &&
+      depth <= PROFONDEUR_FUTILITE_INVERSE &&
+      eval < SEUIL_MAT &&
+      eval - marge_futilite_inverse(depth, improving) >= beta)
+    return eval;
 
-  // Step 11: the move loop, principal-variation search.
-  const int alpha0 = alpha;
-  int best = -INFINI;
-  Coup best_move = 0;
-  int legaux = 0;
-  Coup calmes[TAILLE_LISTE_COUPS];
-  int nb_calmes = 0;
+  // Step 9. Null move.
+  if (reglages.coup_nul &&
+      !pv &&
+      !en_echec &&
+      p.coup != 0 &&
+      depth >= PROFONDEUR_NUL &&
+      eval >= beta &&
+      beta > -SEUIL_MAT &&
+      r.*C::nb_pieces > 1 &&
+      ply >= ply_min_nul_[Us]) {
+    const int R = reduction_nul(depth, eval, beta);
+    EMPILAGE e = r;
+    e.niveau_recherche = ply + 1;
+    e.dernier_coup_joue = std::int32_t(std::uint32_t(VIDE) << 16);
+    e.demi_coups = r.demi_coups + 1;
+    forte::Pli& f = pile_[ply + 1];
+    f.coup = 0;
+    f.suite = -1;
+    f.en_echec = false;
+    f.cle = cle_de(e) ^ 1;  // never the same position as ours
+    int v = -noeud<Them>(e, -beta, 1 - beta, depth - R, ply + 1, !cut);
+    if (arret_) return 0;
+    if (v >= beta) {
+      if (v >= SEUIL_MAT) v = beta;
+      ++compteurs.coupures_nul;
+      if (depth < PROFONDEUR_VERIFICATION_NUL && r.*C::nb_pieces > 2) return v;
+      // Verification: the same search without our null moves.
+      ply_min_nul_[Us] = ply + 3 * (depth - R) / 4 + 1;
+      const int w = noeud<Us>(r, beta - 1, beta, depth - R, ply, false);
+      ply_min_nul_[Us] = 0;
+      if (arret_) return 0;
+      if (w >= beta) return v;
+    }
+  }
+
+  // Step 10. Internal reduction without a table move.
+  if (reglages.reduction_interne && coup_table == 0 && depth >= PROFONDEUR_REDUCTION_INTERNE && (pv || cut)) --depth;
+
+  // Step 11. Our moves, scored: table move, good captures and queen
+  // promotions, killers, counter-move, quiet moves by history, losing
+  // captures, under-promotions.
+  Coup* list = listes_[ply];
+  int* scores = scores_[ply];
+  const int n = recherche::genere_coups_recherche<Us>(r, p.coup, list);
+  const Coup contre = reglages.contre_coups && p.suite >= 0 ? contres_[p.suite] : 0;
   for (int i = 0; i < n; ++i) {
-    const Coup m = prend_suivant(list, scores, i, n);
-    const bool prise = est_prise(r, m);
-    const bool calme = !prise && !(genre(m) & PROMOTION);
-    EMPILAGE c = r;
-    recherche::CoupJoue j;
-    if (!joue_legal<Us>(c, m, j, hote->evaluation)) continue;
-    const bool donne_echec = recherche::roi_attaque<Us>(c, c.case_piece[Camp<Them>::roi], false);
+    const Coup m = list[i] & 0xFFFF;
+    list[i] = m;
+    if (m == coup_table) {
+      scores[i] = ORDRE_TABLE;
+    } else if (est_promotion(m)) {
+      scores[i] = genre(m) == PROMOTION_DAME ? ORDRE_BONNE_PRISE + 4000 : ORDRE_SOUS_PROMOTION;
+    } else if (est_prise(r, m)) {
+      const int victime = genre(m) == EN_PASSANT ? PION : valeur_type(r.type_piece[r.plateau[destination(m)]]);
+      const int mvv = victime * 8 - r.type_piece[r.plateau[origine(m)]];
+      scores[i] = forte::echange_au_moins(r, m, 0) ? ORDRE_BONNE_PRISE + mvv : ORDRE_MAUVAISE_PRISE + mvv;
+    } else if (m == p.tueurs[0]) {
+      scores[i] = ORDRE_TUEUR;
+    } else if (m == p.tueurs[1]) {
+      scores[i] = ORDRE_TUEUR - 1;
+    } else if (m == contre) {
+      scores[i] = ORDRE_CONTRE;
+    } else {
+      scores[i] = score_calme<Us>(m, indice_suite(Us, r.type_piece[r.plateau[origine(m)]], destination(m)), ply);
+    }
+  }
 
-    // 11.1: pruning near the leaves, never of the first move, of a check
-    // or out of check, nor when every line so far loses to a mate.
-    if (!pv_node && !echec && !donne_echec && legaux > 0 && best > -SEUIL_GAIN) {
-      if (calme) {
-        if (AVEC_LMP && depth <= LMP_PROFONDEUR && legaux >= (3 + depth * depth) / (ameliore ? 1 : 2)) continue;
-        if (AVEC_FUTILITE && depth <= FUTILITE_PROFONDEUR &&
-            eval + FUTILITE_BASE + FUTILITE_MARGE * depth <= alpha)
+  // Step 12. The move loop: principal-variation search with late-move
+  // reductions, pruning near the leaves.
+  const int alpha0 = alpha;
+  int meilleur = -SCORE_INFINI;
+  Coup best = 0;
+  int legaux = 0;
+  int calmes_essayes = 0;
+  Coup calmes[64];
+  int nb_calmes = 0;
+  bool saute_calmes = false;
+  EMPILAGE e;
+  for (int i = 0; i < n; ++i) {
+    const Coup m = prend_meilleur(list, scores, i, n);
+    const bool prise = est_prise(r, m);
+    const bool calme = !prise && !est_promotion(m);
+    const int score_ordre = scores[i];
+    if (calme && saute_calmes) continue;
+    int profondeur_reduite = depth - 1;
+    if (calme && depth >= 1 && legaux >= 1) {
+      profondeur_reduite -= reductions_[std::min(depth, 63)][std::min(legaux + 1, 63)];
+      if (profondeur_reduite < 0) profondeur_reduite = 0;
+    }
+
+    // Step 13. Pruning near the leaves, once a move keeps us from being
+    // mated; a quiet check is never pruned (mating attacks live on them).
+    if (legaux >= 1 && meilleur > -SEUIL_MAT && r.*C::nb_pieces > 1) {
+      if (calme && echec_direct<Us>(r, m)) {
+        // searched
+      } else if (calme) {
+        if (reglages.elagage_tardif && depth <= PROFONDEUR_ELAGAGE_TARDIF &&
+            calmes_essayes >= limite_coups_tardifs(depth, improving)) {
+          saute_calmes = true;
           continue;
-        if (AVEC_SEE_ELAGAGE && depth <= SEE_PROFONDEUR &&
-            !echange_au_moins(r, m, -SEE_QUIET_MARGE * depth * depth / 4))
+        }
+        if (reglages.futilite &&
+            !en_echec &&
+            profondeur_reduite <= PROFONDEUR_FUTILITE &&
+            eval + marge_futilite(profondeur_reduite) <= alpha)
           continue;
-      } else if (AVEC_SEE_ELAGAGE && depth <= SEE_PROFONDEUR && !echange_au_moins(r, m, -SEE_PRISE_MARGE * depth)) {
+        if (reglages.elagage_see && profondeur_reduite <= PROFONDEUR_ELAGAGE_SEE &&
+            !forte::echange_au_moins(r, m, seuil_see_calme(profondeur_reduite)))
+          continue;
+      } else if (reglages.elagage_see && depth <= PROFONDEUR_ELAGAGE_SEE && score_ordre < ORDRE_BONNE_PRISE &&
+                 !forte::echange_au_moins(r, m, seuil_see_prise(depth))) {
         continue;
       }
     }
+
+    if (!joue_legal<Us>(r, e, m, ply)) continue;
     ++legaux;
-    prepare_enfant<Us>(c, m, j, ply);
-    hote->compte_noeud();
-    if (hote->noeuds.load(std::memory_order_relaxed) >= hote->limite_noeuds) stop_recherche.store(1);
-    pile_[ply + 1].echec = donne_echec;
-    pile_[ply + 1].coup = m;
-    pile_[ply + 1].suite = code_piece(c, j.piece, j.destination);
+    compte();
+    if (calme) ++calmes_essayes;
+    const bool echec = pile_[ply + 1].en_echec;
+    const int nouvelle = depth - 1;
 
-    // 11.2: check extension.
-    const int ext = (AVEC_EXTENSION_ECHEC && donne_echec && ply < 2 * PLY_FORT / 3) ? 1 : 0;
-    const int nd = depth - 1 + ext;
-
-    // 11.3: late-move reductions of quiet moves, then a full-depth null
-    // window, then a full window on the principal variation.
+    // Step 14. Late-move reductions, then the null window, then the full one.
     int v;
-    if (legaux == 1) {
-      v = -noeud<Them>(c, ply + 1, nd, -beta, -alpha, pv_node, false);
+    if (reglages.reductions && depth >= PROFONDEUR_REDUCTION && legaux > 1 + (pv ? 1 : 0) &&
+        (calme || score_ordre < ORDRE_BONNE_PRISE)) {
+      int R = reductions_[std::min(depth, 63)][std::min(legaux, 63)];
+      if (pv) --R;
+      if (!improving) ++R;
+      if (cut) ++R;
+      if (score_ordre >= ORDRE_CONTRE) --R;  // killers and the counter-move
+      if (echec) --R;
+      if (calme) R -= score_ordre / HISTOIRE_PAR_PLI;
+      const int d = std::clamp(nouvelle - R, 1, nouvelle);
+      v = -noeud<Them>(e, -alpha - 1, -alpha, d, ply + 1, true);
+      if (!arret_ && v > alpha && d < nouvelle) v = -noeud<Them>(e, -alpha - 1, -alpha, nouvelle, ply + 1, !cut);
+    } else if (!pv || legaux > 1) {
+      v = -noeud<Them>(e, -alpha - 1, -alpha, nouvelle, ply + 1, !cut);
     } else {
-      int red = 0;
-      if (AVEC_LMR && depth >= 3 && calme && !echec && !donne_echec) {
-        red = reduction(depth, legaux);
-        if (!pv_node) ++red;
-        if (ameliore) --red;
-        const int h = score_historique(Us, ply, r, m);
-        red -= h / 8192;
-        if (m == tueurs_[ply][0] || m == tueurs_[ply][1]) --red;
-        if (red < 0) red = 0;
-        if (red > nd - 1) red = nd - 1 > 0 ? nd - 1 : 0;
-      }
-      v = -noeud<Them>(c, ply + 1, nd - red, -alpha - 1, -alpha, false, true);
-      if (!abandon && v > alpha && red > 0) v = -noeud<Them>(c, ply + 1, nd, -alpha - 1, -alpha, false, !cut);
-      if (!abandon && v > alpha && pv_node && v < beta) v = -noeud<Them>(c, ply + 1, nd, -beta, -alpha, true, false);
+      v = alpha + 1;  // the first move of a PV node: full window below
     }
-    if (abandon) return 0;
-    if (calme) calmes[nb_calmes++] = m;
+    if (!arret_ && pv && (legaux == 1 || (v > alpha && v < beta)))
+      v = -noeud<Them>(e, -beta, -alpha, nouvelle, ply + 1, false);
+    if (arret_) return 0;
 
-    if (v > best) {
-      best = v;
+    if (v > meilleur) {
+      meilleur = v;
       if (v > alpha) {
-        best_move = m;
-        if (pv_node) copie_pv(ply, m);
-        if (v >= beta) {
-          if (calme) recompense<Us>(r, ply, depth, m, calmes, nb_calmes);
-          break;
-        }
+        best = m;
+        copie_pv(ply, m);
+        if (v >= beta) break;
         alpha = v;
       }
     }
+    if (calme && nb_calmes < 64) calmes[nb_calmes++] = m;
   }
 
-  // Step 12: mate or stalemate, then the table.
-  if (legaux == 0) return echec ? ply - MAT : nul(Us);
-  const int borne = best >= beta ? BORNE_INFERIEURE : (best > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
-  stocke(r, Us, ply, depth, best, borne, best_move);
-  return best;
+  // Step 15. Mate or stalemate.
+  if (legaux == 0) return en_echec ? ply - SCORE_MAT : nul;
+
+  // Step 16. Ordering tables and the table.
+  if (meilleur >= beta && !est_prise(r, best) && !est_promotion(best))
+    note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
+  const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
+  stocke(r, Us, meilleur, best, borne, depth, ply);
+  return meilleur;
 }
 
-int RechercheForte::cherche_racine(int side, const EMPILAGE& racine, Coup* coups, int* scores, int depth,
-                                   int alpha, int beta) {
-  longueur_pv[0] = 0;
-  pile_[0].echec = side == BLANC ? recherche::roi_attaque<NOIR>(racine, racine.case_piece[0], false)
-                                 : recherche::roi_attaque<BLANC>(racine, racine.case_piece[16], false);
-  pile_[0].coup = Coup(racine.dernier_coup_joue & 0xFFFF);
-  pile_[0].suite = -1;
-  pile_[0].eval = pile_[0].echec ? -INFINI : evalue_position(hote->evaluation, side, const_cast<EMPILAGE*>(&racine));
-  chemin_[0] = racine.cle_position[1];
-  int best = -INFINI;
-  int n = 0;
-  while (coups[n] != 0) ++n;
-  for (int i = 0; i < n; ++i) {
-    const Coup m = coups[i] & 0xFFFF;
-    EMPILAGE c = racine;
-    recherche::CoupJoue j;
-    const bool legal = side == BLANC ? joue_legal<BLANC>(c, m, j, hote->evaluation)
-                                     : joue_legal<NOIR>(c, m, j, hote->evaluation);
-    if (!legal) {
-      scores[i] = -INFINI;
-      continue;
-    }
-    if (side == BLANC)
-      prepare_enfant<BLANC>(c, m, j, 0);
-    else
-      prepare_enfant<NOIR>(c, m, j, 0);
-    hote->compte_noeud();
-    hote->coup_courant.store(m, std::memory_order_relaxed);
-    const bool donne_echec = side == BLANC ? recherche::roi_attaque<BLANC>(c, c.case_piece[16], false)
-                                           : recherche::roi_attaque<NOIR>(c, c.case_piece[0], false);
-    pile_[1].echec = donne_echec;
-    pile_[1].coup = m;
-    pile_[1].suite = code_piece(c, j.piece, j.destination);
-    const int nd = depth - 1 + (donne_echec && AVEC_EXTENSION_ECHEC ? 1 : 0);
-    auto enfant = [&](int a, int b, bool pv_node) {
-      return side == BLANC ? -noeud<NOIR>(c, 1, nd, -b, -a, pv_node, false)
-                           : -noeud<BLANC>(c, 1, nd, -b, -a, pv_node, false);
-    };
-    int v;
-    if (i == 0) {
-      v = enfant(alpha, beta, true);
-    } else {
-      v = enfant(alpha, alpha + 1, false);
-      if (!abandon && v > alpha && v < beta) v = enfant(alpha, beta, true);
-    }
-    if (abandon) return best;
-    scores[i] = v;
-    if (v > best) {
-      best = v;
-      if (v > alpha) {
-        copie_pv(0, m);
-        // The new best move goes first, the others keep their order.
-        const Coup cm = coups[i];
-        const int cs = scores[i];
-        for (int k = i; k > 0; --k) {
-          coups[k] = coups[k - 1];
-          scores[k] = scores[k - 1];
-        }
-        coups[0] = cm;
-        scores[0] = cs;
-        if (v >= beta) return v;
-        alpha = v;
-      }
-    }
-  }
-  if (best > -INFINI) {
-    const int borne = best > alpha ? BORNE_EXACTE : BORNE_SUPERIEURE;
-    stocke(racine, side, 0, depth, best, borne, coups[0]);
-  }
-  return best;
-}
-
-template int RechercheForte::noeud<BLANC>(EMPILAGE&, int, int, int, int, bool, bool);
-template int RechercheForte::noeud<NOIR>(EMPILAGE&, int, int, int, int, bool, bool);
-
-}  // namespace forte
+template bool RechercheForte::joue_legal<BLANC>(const EMPILAGE&, EMPILAGE&, Coup, int);
+template bool RechercheForte::joue_legal<NOIR>(const EMPILAGE&, EMPILAGE&, Coup, int);
+template int RechercheForte::noeud<BLANC>(EMPILAGE&, int, int, int, int, bool);
+template int RechercheForte::noeud<NOIR>(EMPILAGE&, int, int, int, int, bool);
+template int RechercheForte::quiescence<BLANC>(EMPILAGE&, int, int, int, int);
+template int RechercheForte::quiescence<NOIR>(EMPILAGE&, int, int, int, int);

@@ -1,84 +1,140 @@
-// The strong profile's node search: principal-variation search with late
-// move reductions and the modern pruning rules, on the same record, move
-// machinery, evaluation and transposition table as the specified search.
-// Every rule is a named switch or constant at the top of strong_search.cpp,
-// so that a match can turn it off.
+// The strong profile: a principal-variation search with late-move
+// reductions, null move, pruning near the leaves, exchange evaluation and a
+// quiescence search with checks, driven by iterative deepening with
+// aspiration windows and its own time plan. It works for a host search
+// object (Recherche): the host's tables, evaluation, repetition history,
+// counters and published variation are shared with the classic search, so
+// every front-end feature works the same with either profile.
 #ifndef TAVORIX_STRONG_SEARCH_H
 #define TAVORIX_STRONG_SEARCH_H
 
 #include <cstdint>
+#include <memory>
 
 #include "board/types.h"
+#include "search/hash_tables.h"
+#include "search/move_limits.h"
+#include "search/strong_time.h"
 
 class Recherche;
 
 namespace forte {
 
-constexpr int PLY_FORT = 64;              // deepest ply of the strong search
-constexpr int INFINI = 32767;
-constexpr int MAT = 32700;                // mated at ply n scores n - MAT
-constexpr int SEUIL_GAIN = 32000;         // beyond it a score is a mate
-constexpr int PIECES_CODEES = 14 * 64;    // colour, type and square of a man
+// Deepest ply of a node (the table keeps plies in 6 bits) and deepest
+// iteration.
+constexpr int PLY_MAX_FORT = 63;
+constexpr int ITERATION_MAX = 60;
 
-// What a node keeps for its children: its static evaluation, the move that
-// led to it and the man that moved there (as a continuation index).
-struct Etage {
-  int eval;
-  Coup coup;
-  int suite;        // colour * 7 + type, times 64, plus square; -1 for none
-  bool echec;
+// Each feature can be turned off, to measure what it gains.
+struct Reglages {
+  bool aspiration = true;
+  bool reductions = true;         // late-move reductions
+  bool coup_nul = true;
+  bool futilite_inverse = true;   // reverse futility
+  bool futilite = true;
+  bool elagage_tardif = true;     // late-move pruning
+  bool elagage_see = true;        // losing moves near the leaves
+  bool see_quiescence = true;     // losing captures in the quiescence search
+  bool extension_echec = true;
+  bool echecs_quiescence = true;  // quiet checks at the quiescence's first ply
+  bool distance_mat = true;
+  bool historique = true;
+  bool tueurs = true;
+  bool contre_coups = true;
+  bool continuation = true;
+  bool reduction_interne = true;  // one ply less without a table move
+  bool coupe_quiescence = true;   // table cuts in the quiescence search
 };
 
-// The whole state of one strong search: ordering tables, counters, the
-// path, the principal variation. Allocated once, never while it searches.
+// Counts of what the search did, for the tests and the tools.
+struct Compteurs {
+  std::uint64_t coupures_nul = 0;
+  std::uint64_t coupures_table = 0;
+};
+
+// Per-ply facts a node leaves to its children.
+struct Pli {
+  std::uint64_t cle = 0;
+  Coup coup = 0;        // the move that led here, 0 for the null move
+  int suite = -1;       // continuation index of that move, -1 for none
+  int eval = 0;         // static evaluation, EVAL_AUCUNE in check
+  bool en_echec = false;
+  Coup tueurs[2] = {0, 0};
+};
+
+constexpr int SUITES = 2 * 7 * 64;  // colour, type, destination
+
+}  // namespace forte
+
 class RechercheForte {
  public:
-  RechercheForte();
-  // Fresh ordering tables (a new game).
-  void efface();
-  // Halves the history between moves, so old lessons fade.
-  void vieillit();
+  explicit RechercheForte(Recherche& hote);
+  RechercheForte(const RechercheForte&) = delete;
+  RechercheForte& operator=(const RechercheForte&) = delete;
 
-  // Searches `racine` (side to move `side`) to `depth` plies inside
-  // (alpha, beta); the root moves are `coups` (legal, 0-ended), tried in
-  // that order. Returns the score; the best move is coups[0] afterwards
-  // when it raised alpha. `abandon` tells whether the search was stopped.
-  int cherche_racine(int side, const EMPILAGE& racine, Coup* coups, int* scores, int depth, int alpha,
-                     int beta);
+  // The driver, with the arguments of the classic one
+  // (Recherche::recherche_iterative): the best move ends in entry 0 of the
+  // list with its score; returns the score, 1 for a book move, -32767 when
+  // the timer could not start.
+  int recherche_iterative(int side, Coup* liste, int previous, int start_depth, const LimitesCoup& limites,
+                          int new_search, const EMPILAGE* record, int* profondeur_atteinte);
 
-  // The search whose node count, node limit, evaluation state and
-  // repetition history this one uses (it works in the program's table).
-  Recherche* hote = nullptr;
-  bool abandon = false;
-  int selectif = 0;              // deepest ply reached
-  unsigned sondages = 0;         // tablebase answers
-  int trait_racine = BLANC;
-  Coup pv[PLY_FORT + 1][PLY_FORT + 1];
-  int longueur_pv[PLY_FORT + 1];
+  // Forgets the ordering tables (a new game).
+  void efface_ordre();
 
-  template <int Us>
-  int noeud(EMPILAGE& r, int ply, int depth, int alpha, int beta, bool pv_node, bool cut);
-  template <int Us>
-  int quiescence(EMPILAGE& r, int ply, int qply, int alpha, int beta, bool pv_node);
+  forte::Reglages reglages;
+  forte::Compteurs compteurs;
 
  private:
   template <int Us>
-  void ordonne(const EMPILAGE& r, int ply, Coup tt, Coup* list, int* scores, int n) const;
+  int noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, bool cut);
   template <int Us>
-  void recompense(const EMPILAGE& r, int ply, int depth, Coup best, const Coup* essais, int nb_essais);
-  int score_historique(int side, int ply, const EMPILAGE& r, Coup m) const;
-  bool arret();
-  int nul(int side) const;
+  int quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qdepth);
+  template <int Us>
+  int racine(EMPILAGE& r, int alpha, int beta, int depth);
+  template <int Us>
+  int itere(EMPILAGE& r, const LimitesCoup& limites, const forte::PlanTemps& plan);
+  template <int Us>
+  bool joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply);
+  template <int Us>
+  void note_coupure(const EMPILAGE& r, Coup best, int depth, int ply, const Coup* calmes, int nb_calmes);
+  template <int Us>
+  int score_calme(Coup m, int suite, int ply) const;
+  template <int Us>
+  bool repetition(const EMPILAGE& r, int ply) const;
+  template <int Us>
+  bool a_un_coup_legal(const EMPILAGE& r, int ply);
+
+  S_ENTREE_HASH* sonde(const EMPILAGE& r, int side);
+  void stocke(const EMPILAGE& r, int side, int score, Coup move, int borne, int depth, int ply);
+  bool arrete();
+  void compte();
+  void publie(int score, long debut_ms, int depth);
   void copie_pv(int ply, Coup m);
 
-  std::int16_t historique_[2][4096];
-  std::int16_t suite_[PIECES_CODEES][PIECES_CODEES];
-  Coup tueurs_[PLY_FORT + 2][2];
-  Coup contre_[PIECES_CODEES];
-  Etage pile_[PLY_FORT + 4];
-  std::uint32_t chemin_[PLY_FORT + 4];  // key word 1 of each ply's position
-};
+  Recherche& hote_;
+  bool arret_ = false;
+  unsigned compteur_ = 0;
+  int profondeur_racine_ = 1;
+  int ply_min_nul_[2] = {0, 0};  // a null-move verification forbids nulls above it
 
-}  // namespace forte
+  std::int16_t historique_[2][4096] = {};
+  Coup contres_[forte::SUITES] = {};
+  std::unique_ptr<std::int16_t[]> suites_;  // [SUITES][SUITES]
+  forte::Pli pile_[forte::PLY_MAX_FORT + 4];
+  Coup listes_[forte::PLY_MAX_FORT + 2][TAILLE_LISTE_COUPS] = {};
+  int scores_[forte::PLY_MAX_FORT + 2][TAILLE_LISTE_COUPS] = {};
+  Coup pv_[forte::PLY_MAX_FORT + 2][forte::PLY_MAX_FORT + 2] = {};
+  int pv_long_[forte::PLY_MAX_FORT + 2] = {};
+  std::uint8_t reductions_[64][64] = {};
+
+  // The root moves (legal, allowed by the limits), best first.
+  Coup racine_[TAILLE_LISTE_COUPS] = {};
+  int nb_racine_ = 0;
+  int score_racine_ = 0;
+  bool racine_change_ = false;
+  int changements_ = 0;
+  long debut_ms_ = 0;
+};
 
 #endif

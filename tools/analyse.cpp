@@ -10,7 +10,7 @@
 #include "board/echiquier.h"
 #include "search/search_flags.h"
 #include "notation/move_text.h"
-#include "search/strong_driver.h"
+#include "search/search_profile.h"
 
 #include <cstring>
 

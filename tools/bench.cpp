@@ -10,7 +10,9 @@
 #include "search/search_flags.h"
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
-#include "search/strong_driver.h"
+#include "search/search.h"
+#include "search/search_profile.h"
+#include "search/strong_search.h"
 #include "tools/fixed_search.h"
 
 namespace {
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench: refused FEN %s\n", fen);
       return 1;
     }
-    if (fort) efface_recherche_forte();
+    if (fort) recherche_principale().forte().efface_ordre();
     const unsigned long r = board.Analyse();
     const unsigned long n = board.GetNodeCount();
     total += n;

@@ -13,7 +13,7 @@
 #include "frontend/shared/usage.h"
 #include "notation/text_lines.h"
 #include "search/hash_tables.h"
-#include "search/strong_driver.h"
+#include "search/search_profile.h"
 #include "tablebase/tablebase.h"
 
 char repertoire_tablebases[TAILLE_REPERTOIRE] = "";

@@ -189,6 +189,11 @@ LimitesCoup limites_du_controle() {
   coup.max_s = l.max;
   // Without a clock from the interface there is nothing to bound.
   if (centiemes_restants == 0) return coup;
+  // The clock itself, for a search that plans its own time.
+  const int joues = indice > 0 ? indice / 2 : 0;
+  coup.horloge_ms = sature(10LL * std::max(centiemes_restants, 1));
+  coup.increment_ms = std::max(increment_ms, 0);
+  coup.coups_restants = coups_controle > 0 ? coups_controle - joues % coups_controle : 0;
   const LimitesMs ms = calcule_limites_ms(coups_controle, temps_controle, increment_temps, increment_ms,
                                           centiemes_restants, indice, l);
   coup.prevu_ms = ms.prevue;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/shared/configuration.h"
-#include "search/strong_driver.h"
+#include "search/search_profile.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "frontend/uci/uci_search.h"

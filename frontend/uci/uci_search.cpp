@@ -226,6 +226,9 @@ void commande_go(const std::string& args) {
     limites.max_s = l.max_s;
     limites.prevu_ms = l.prevue_ms;
     limites.max_ms = l.max_ms;
+    limites.horloge_ms = sature(std::max(p.temps[trait_go], 1LL));
+    limites.increment_ms = sature(std::max(p.increments[trait_go], 0LL));
+    limites.coups_restants = sature(std::max(p.coups_a_jouer, 0LL));
   }
   prevoit_coup(echiquier, limites);
 

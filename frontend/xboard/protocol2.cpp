@@ -349,6 +349,7 @@ void limites_protocole_2() {
   if (st > 0) {
     l.prevu_s = l.max_s = st;
     l.prevu_ms = l.max_ms = st * 1000 - MARGE_ST_MS;
+    l.horloge_ms = 0;  // a fixed time, not a clock to plan from
   }
   if (sd > 0) l.profondeur = profondeur_de_recherche();
   prevoit_coup(echiquier, l);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "book/opening_book.h"
-#include "search/strong_driver.h"
+#include "search/search_profile.h"
 #include "search_support.h"
 
 using namespace test_recherche;

@@ -11,7 +11,7 @@
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
 #include "search/hash_tables.h"
-#include "search/strong_driver.h"
+#include "search/search_profile.h"
 #include "support/platform.h"
 #include "support/temp_dir.h"
 

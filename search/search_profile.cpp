@@ -1,0 +1,3 @@
+#include "search/search_profile.h"
+
+std::atomic<int> profil_recherche{PROFIL_CLASSIQUE};
