@@ -79,13 +79,19 @@ bool TableForte::dimensionne(std::size_t megaoctets, int threads) {
   const std::uintptr_t aligne = (adresse + alignof(Seau) - 1) & ~std::uintptr_t(alignof(Seau) - 1);
   seaux_ = reinterpret_cast<Seau*>(aligne);
   nb_seaux_ = octets / sizeof(Seau);
-  megaoctets_ = megaoctets;
+  megaoctets_ = prevus_ = megaoctets;
   efface(threads);
   return true;
 }
 
 bool TableForte::alloue_si_vide(int threads) {
-  return megaoctets_ != 0 || dimensionne(MEGAOCTETS_DEFAUT_FORTE, threads);
+  if (megaoctets_ != 0 || dimensionne(prevus_, threads)) return true;
+  dimensionne(MEGAOCTETS_DEFAUT_FORTE, threads);
+  return false;
+}
+
+void TableForte::fixe_taille_prevue(std::size_t megaoctets) {
+  if (megaoctets != 0) prevus_ = megaoctets;
 }
 
 void TableForte::efface(int threads) {

@@ -53,10 +53,16 @@ class TableForte {
   // threads. False, and the old table kept as it was, when the memory
   // cannot be had. Never while a search runs.
   bool dimensionne(std::size_t megaoctets, int threads);
-  // The default size when nothing is allocated yet: the front end's options
-  // and the first strong search call it, so the classic profile never pays
-  // for this table.
+  // The planned size (the default, or what fixe_taille_prevue set) when
+  // nothing is allocated yet: called when the strong profile is chosen and
+  // before its first search, so that the classic profile never pays for
+  // this table. False when the planned size could not be had: the table then
+  // takes the default size if it can.
   bool alloue_si_vide(int threads);
+  // The size the first allocation takes (a configuration read before the
+  // profile is known); 0 is refused.
+  void fixe_taille_prevue(std::size_t megaoctets);
+  std::size_t megaoctets_prevus() const { return prevus_; }
   // Empty, on `threads` threads when the table is large.
   void efface(int threads);
   // A new search: older entries give way first.
@@ -100,6 +106,7 @@ class TableForte {
   std::uint64_t nb_seaux_;
   void* bloc_ = nullptr;  // what allocation_tables gave, released with std::free
   std::size_t megaoctets_ = 0;
+  std::size_t prevus_ = MEGAOCTETS_DEFAUT_FORTE;
   std::atomic<unsigned> generation_{0};
 };
 

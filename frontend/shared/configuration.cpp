@@ -14,6 +14,8 @@
 #include "notation/text_lines.h"
 #include "search/hash_tables.h"
 #include "search/search_profile.h"
+#include "search/strong_table.h"
+#include "search/strong_threads.h"
 #include "tablebase/tablebase.h"
 
 char repertoire_tablebases[TAILLE_REPERTOIRE] = "";
@@ -85,20 +87,61 @@ bool fixe_profil(const char* nom, std::size_t longueur) {
   const int p = profil_nomme(nom, longueur);
   if (p < 0) return false;
   if (profil_recherche.exchange(p) != p) efface_table_hash();
+  if (p == PROFIL_FORT) forte::table_forte().alloue_si_vide(threads_forte.load());
   return true;
 }
 
-void lit_ligne_configuration(const char* line, int* taille_hash, char* directory, int* profil) {
+bool fixe_threads(long long n) {
+  if (n < 1 || n > coeurs_machine()) return false;
+  threads_forte.store(int(n));
+  return true;
+}
+
+namespace {
+
+// Whether line begins with the word key (capitals, any case in the line),
+// blanks or "=" after it.
+bool commence_par_mot(const char* line, const char* key) {
+  if (!commence_par(line, key)) return false;
+  const char c = line[std::strlen(key)];
+  return c == '=' || est_blanc(c);
+}
+
+// The number after "=" alone on the line (blanks around it), or -1.
+long long nombre_apres(const char* egal) {
+  const char* p = egal + 1;
+  while (est_blanc(*p)) ++p;
+  long long n = 0;
+  int chiffres = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (++chiffres <= 12) n = n * 10 + (*p - '0');
+  while (est_blanc(*p)) ++p;
+  return chiffres == 0 || chiffres > 12 || *p != '\0' ? -1 : n;
+}
+
+}  // namespace
+
+void lit_ligne_configuration(const char* line, int* taille_hash, char* directory, int* profil,
+                             ReglagesForts* forts) {
   while (est_blanc(*line)) ++line;
   if (*line == ';') return;
   const bool hash = commence_par(line, "HASHTABLE");
   const bool tables = !hash && commence_par(line, "TABLEBASE");
   const bool recherche = !hash && !tables && commence_par(line, "SEARCH");
-  if (!hash && !tables && !recherche) return;
+  const bool hash_fort = !hash && commence_par_mot(line, "HASH");
+  const bool threads = commence_par_mot(line, "THREADS");
+  if (!hash && !tables && !recherche && !hash_fort && !threads) return;
   const char* egal = std::strchr(line, '=');
   if (egal == nullptr) return;
   if (hash) {
     *taille_hash = lit_entier(egal + 1);
+    return;
+  }
+  if (hash_fort || threads) {
+    const long long n = nombre_apres(egal);
+    if (forts == nullptr || n < 1) return;
+    if (hash_fort && n <= static_cast<long long>(forte::MEGAOCTETS_MAX_FORTE)) forts->megaoctets = n;
+    if (threads && n <= coeurs_machine()) forts->threads = int(n);
     return;
   }
   if (recherche) {
@@ -115,7 +158,8 @@ void lit_ligne_configuration(const char* line, int* taille_hash, char* directory
   fixe_repertoire(directory, value, std::strlen(value));
 }
 
-void lit_fichier_configuration(const char* name, int* taille_hash, char* directory, int* profil) {
+void lit_fichier_configuration(const char* name, int* taille_hash, char* directory, int* profil,
+                               ReglagesForts* forts) {
   std::FILE* f = std::fopen(name, "r");
   if (f == nullptr) return;
   // Whole lines (a long directory read in pieces would become another
@@ -124,6 +168,7 @@ void lit_fichier_configuration(const char* name, int* taille_hash, char* directo
   // both values as they were.
   int taille = *taille_hash;
   int choix = profil != nullptr ? *profil : PROFIL_CLASSIQUE;
+  ReglagesForts reglages = forts != nullptr ? *forts : ReglagesForts{};
   char dossier[TAILLE_REPERTOIRE];
   std::memcpy(dossier, directory, TAILLE_REPERTOIRE);
   LecteurLignes lecteur(f);
@@ -131,12 +176,13 @@ void lit_fichier_configuration(const char* name, int* taille_hash, char* directo
   while (lecteur.suivante(line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // A NUL ends the text of a line, as for every C string.
-    lit_ligne_configuration(line.c_str(), &taille, dossier, &choix);
+    lit_ligne_configuration(line.c_str(), &taille, dossier, &choix, &reglages);
   }
   std::fclose(f);
   if (lecteur.refuse()) return;
   *taille_hash = taille;
   if (profil != nullptr) *profil = choix;
+  if (forts != nullptr) *forts = reglages;
   std::memcpy(directory, dossier, TAILLE_REPERTOIRE);
 }
 
@@ -144,8 +190,11 @@ void lit_configuration(int* taille_hash, char* directory) {
   char chemin[TAILLE_CHEMIN_DONNEES];
   if (!cherche_donnees(NOM_CONFIGURATION, chemin)) return;
   int profil = profil_recherche.load();
-  lit_fichier_configuration(chemin, taille_hash, directory, &profil);
+  ReglagesForts forts;
+  lit_fichier_configuration(chemin, taille_hash, directory, &profil, &forts);
   profil_recherche.store(profil);
+  if (forts.threads != 0) fixe_threads(forts.threads);
+  if (forts.megaoctets != 0) forte::table_forte().fixe_taille_prevue(std::size_t(forts.megaoctets));
 }
 
 int lit_options(int argc, char** argv) {
@@ -169,6 +218,12 @@ int lit_options(int argc, char** argv) {
       case 's':
         if (!fixe_profil(value, std::strlen(value))) repond("search??\n");
         break;
+      case 'T': {
+        const char* p = value;
+        int n = 0;
+        if (!lit_nombre(p, n) || *p != '\0' || !fixe_threads(n)) repond("threads??\n");
+        break;
+      }
       case 't': {
         const int secondes = lit_entier(value);
         if (secondes > 0) {
@@ -203,6 +258,10 @@ int lit_options(int argc, char** argv) {
   }
 
   if (!table_allouee && echiquier.AlloueHashTable(exposant_table(taille_hash)) < 0) return 1;
+  // The strong table when the strong profile plays from the start; the
+  // classic profile never allocates it.
+  if (profil_recherche.load() == PROFIL_FORT && !forte::table_forte().alloue_si_vide(threads_forte.load()))
+    repond("hash??\n");
   if (!analyse) return LANCE_BOUCLE;
   // The thinking lines are the output; the move found is not announced.
   tavorix::tb_init(repertoire_tablebases);

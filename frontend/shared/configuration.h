@@ -28,16 +28,33 @@ bool fixe_repertoire(char* directory, const char* value, std::size_t length);
 
 // The search that plays, "Classic" or "Strong" in any case: false for another
 // name. A change of profile empties the transposition table, whose entries
-// the two searches keep differently.
+// the two searches keep differently; choosing the strong profile allocates
+// its own table if it has none yet.
 bool fixe_profil(const char* nom, std::size_t longueur);
 
+// What the file sets for the strong profile: its table in MB ("HASH", 1 to
+// MEGAOCTETS_MAX_FORTE) and its threads ("THREADS", 1 to the machine's
+// cores). A value out of range leaves the one before.
+struct ReglagesForts {
+  long long megaoctets = 0;  // 0: not set
+  int threads = 0;           // 0: not set
+};
+
+// The strong profile's thread count when n is within 1 to the machine's
+// cores; false, and the count kept, otherwise.
+bool fixe_threads(long long n);
+
 // One line of the configuration file, without its end of line. A SEARCH line
-// sets *profil (PROFIL_CLASSIQUE or PROFIL_FORT) when profil is given.
-void lit_ligne_configuration(const char* line, int* taille_hash, char* directory, int* profil = nullptr);
+// sets *profil (PROFIL_CLASSIQUE or PROFIL_FORT) when profil is given, HASH
+// and THREADS lines *forts when forts is given.
+void lit_ligne_configuration(const char* line, int* taille_hash, char* directory, int* profil = nullptr,
+                             ReglagesForts* forts = nullptr);
 // The configuration file `name`; a missing or unreadable file changes nothing.
-void lit_fichier_configuration(const char* name, int* taille_hash, char* directory, int* profil = nullptr);
+void lit_fichier_configuration(const char* name, int* taille_hash, char* directory, int* profil = nullptr,
+                               ReglagesForts* forts = nullptr);
 // "tavorix.cfg": the first found of the working folder and the program's
-// data folders (board/data_files.h).
+// data folders (board/data_files.h). Its strong-profile settings take effect
+// at once: the thread count, and the size the strong table will take.
 void lit_configuration(int* taille_hash, char* directory);
 
 // Returned by lit_options when the command loop is to start.

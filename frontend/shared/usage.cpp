@@ -14,7 +14,8 @@
 namespace {
 
 const char* const USAGE =
-    "usage: tavorix [-h<n>] [-d<folder>] [-s<search>] [-t<seconds>] [-f<game file> | -p<position file>]\n"
+    "usage: tavorix [-h<n>] [-d<folder>] [-s<search>] [-T<threads>] [-t<seconds>]\n"
+    "               [-f<game file> | -p<position file>]\n"
     "       tavorix --help | -? | --version\n"
     "\n"
     "A chess engine for xboard/WinBoard (protocol 1 and 2) and UCI interfaces: it\n"
@@ -23,6 +24,7 @@ const char* const USAGE =
     "  -h<n>              transposition table of 2^n entries (13 to 23, 0 for 16)\n"
     "  -d<folder>         Gaviota endgame tablebase folder\n"
     "  -s<search>         the search that plays: classic (the default) or strong\n"
+    "  -T<threads>        threads of the strong search (1 to the machine's cores)\n"
     "  -t<seconds>        time of the analysis of -f or -p (60 by default)\n"
     "  -f<game file>      analyse the game's last position, print the thinking\n"
     "                     lines and exit\n"

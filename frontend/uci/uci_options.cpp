@@ -12,6 +12,8 @@
 #include "frontend/uci/uci_search.h"
 #include "frontend/uci/uci_words.h"
 #include "search/hash_tables.h"
+#include "search/strong_table.h"
+#include "search/strong_threads.h"
 #include "tablebase/tablebase.h"
 
 namespace {
@@ -27,7 +29,16 @@ int exposant_courant() {
   return n;
 }
 
-int megaoctets_max() { return megaoctets_tables(exposant_table(99)); }
+// The classic tables stop at their largest exponent; the strong table takes
+// the megabytes as given.
+constexpr long long MEGAOCTETS_MAX = static_cast<long long>(forte::MEGAOCTETS_MAX_FORTE);
+
+// The size "Hash" stands at: the table of the profile that plays.
+long long megaoctets_courants() {
+  if (profil_recherche.load() != PROFIL_FORT) return megaoctets_tables(exposant_courant());
+  const forte::TableForte& t = forte::table_forte();
+  return static_cast<long long>(t.megaoctets() != 0 ? t.megaoctets() : t.megaoctets_prevus());
+}
 
 bool lit_booleen(const std::string& valeur, bool* b) {
   if (egal_sans_casse(valeur, "true")) {
@@ -47,9 +58,8 @@ void valeur_refusee(const std::string& nom, const std::string& valeur, const cha
 
 void fixe_hash(const std::string& nom, const std::string& valeur) {
   long long mo = 0;
-  const int max = megaoctets_max();
-  if (!nombre_uci(valeur, &mo) || mo < 1 || mo > max) {
-    const std::string attendu = "a number of megabytes from 1 to " + std::to_string(max);
+  if (!nombre_uci(valeur, &mo) || mo < 1 || mo > MEGAOCTETS_MAX) {
+    const std::string attendu = "a number of megabytes from 1 to " + std::to_string(MEGAOCTETS_MAX);
     valeur_refusee(nom, valeur, attendu.c_str());
     return;
   }
@@ -60,6 +70,17 @@ void fixe_hash(const std::string& nom, const std::string& valeur) {
     repond("info string Hash: no memory for the tables\n");
   } else if (obtenu < voulu) {
     repond("info string Hash: only %d MB could be allocated\n", megaoctets_tables(obtenu));
+  }
+  forte::TableForte& t = forte::table_forte();
+  if (!t.dimensionne(std::size_t(mo), threads_forte.load()))
+    repond("info string Hash: no memory for a strong table of %lld MB, it keeps %zu MB\n", mo, t.megaoctets());
+}
+
+void fixe_threads_uci(const std::string& nom, const std::string& valeur) {
+  long long n = 0;
+  if (!nombre_uci(valeur, &n) || !fixe_threads(n)) {
+    const std::string attendu = "a number of threads from 1 to " + std::to_string(coeurs_machine());
+    valeur_refusee(nom, valeur, attendu.c_str());
   }
 }
 
@@ -94,9 +115,9 @@ void fixe_marge(const std::string& nom, const std::string& valeur) {
 }  // namespace
 
 void annonce_options() {
-  repond("option name Hash type spin default %d min 1 max %d\n", megaoctets_tables(exposant_courant()),
-         megaoctets_max());
+  repond("option name Hash type spin default %lld min 1 max %lld\n", megaoctets_courants(), MEGAOCTETS_MAX);
   repond("option name Clear Hash type button\n");
+  repond("option name Threads type spin default %d min 1 max %d\n", threads_forte.load(), coeurs_machine());
   repond("option name Ponder type check default %s\n", options_uci.ponder ? "true" : "false");
   repond("option name OwnBook type check default %s\n", options_uci.livre ? "true" : "false");
   repond("option name GaviotaTbPath type string default %s\n",
@@ -126,9 +147,10 @@ void commande_setoption(const std::string& args) {
   if (egal_sans_casse(nom, "Clear Hash")) {
     arrete_uci();
     efface_table_hash();
+    forte::table_forte().efface(threads_forte.load());
     return;
   }
-  const char* const noms[] = {"Hash", "Ponder", "OwnBook", "GaviotaTbPath", "Move Overhead", "Search"};
+  const char* const noms[] = {"Hash", "Threads", "Ponder", "OwnBook", "GaviotaTbPath", "Move Overhead", "Search"};
   const char* connu = nullptr;
   for (const char* n : noms)
     if (egal_sans_casse(nom, n)) connu = n;
@@ -143,6 +165,8 @@ void commande_setoption(const std::string& args) {
   const std::string n = connu;
   if (n == "Hash") {
     fixe_hash(n, valeur);
+  } else if (n == "Threads") {
+    fixe_threads_uci(n, valeur);
   } else if (n == "Ponder" || n == "OwnBook") {
     bool b = false;
     if (!lit_booleen(valeur, &b)) {

@@ -22,6 +22,8 @@
 #include "notation/move_text.h"
 #include "search/hash_tables.h"
 #include "search/search.h"
+#include "search/strong_table.h"
+#include "search/strong_threads.h"
 #include "search/timer.h"
 #include "tablebase/tablebase.h"
 
@@ -198,7 +200,16 @@ void sur_memory(const char* line, const char* args) {
     return;
   }
   arrete_recherche();
-  if (echiquier.AlloueHashTable(exposant_megaoctets(n)) < 0) repond("Error (out of memory): %s\n", line);
+  // The classic tables up to their largest size, the strong table all of it.
+  const bool classique = echiquier.AlloueHashTable(exposant_megaoctets(n)) >= 0;
+  const bool fort = forte::table_forte().dimensionne(std::size_t(n), threads_forte.load());
+  if (!classique || !fort) repond("Error (out of memory): %s\n", line);
+}
+
+// "cores N": the strong profile's threads, 1 to the machine's cores.
+void sur_cores(const char* line, const char* args) {
+  int n = 0;
+  if (!nombre_seul(args, &n) || !fixe_threads(n)) argument_refuse(line);
 }
 
 // "option Search=Classic" or "option Search=Strong".
@@ -323,6 +334,8 @@ bool commande_protocole_2(char* line, const char* brute) {
     sur_sd(line, args);
   } else if (est_mot(line, "MEMORY", &args)) {
     sur_memory(line, args);
+  } else if (est_mot(line, "CORES", &args)) {
+    sur_cores(line, args);
   } else if (est_mot(line, "EGTPATH")) {
     sur_egtpath(line, brute);
   } else if (est_mot(line, "OPTION", &args)) {

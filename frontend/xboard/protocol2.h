@@ -1,6 +1,7 @@
 // Protocol 2 of the chess interfaces, entered when the interface sends
 // "protover N" with N of 2 or more: the feature handshake, ping, setboard,
-// st, sd, memory, egtpath and analysis mode, and moves in pure coordinates.
+// st, sd, memory, cores, egtpath and analysis mode, and moves in pure
+// coordinates.
 // A session that never sends it is answered as protocol 1 alone.
 #ifndef TAVORIX_PROTOCOL2_H
 #define TAVORIX_PROTOCOL2_H

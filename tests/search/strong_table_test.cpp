@@ -213,12 +213,28 @@ TEST_F(TableForteTest, BeforeItsFirstAllocationTheTableWorksAndCostsNothing) {
   t.stocke(42, 0x0101, 3, 4, 5, BORNE_EXACTE);
   EXPECT_EQ(sonde_de(t, 42).score, 3);
   EXPECT_TRUE(blocs.empty());
-  // The default size comes once.
+  // The planned size comes once.
   ASSERT_TRUE(t.alloue_si_vide(1));
   ASSERT_TRUE(t.alloue_si_vide(1));
   EXPECT_EQ(t.megaoctets(), forte::MEGAOCTETS_DEFAUT_FORTE);
   ASSERT_EQ(blocs.size(), 1u);
   EXPECT_FALSE(present(t, 42));
+}
+
+// A planned size the memory refuses gives the default, if that can be had.
+TEST_F(TableForteTest, ThePlannedSizeOrTheDefault) {
+  const struct {
+    std::size_t prevus, plafond_mo;
+    bool obtenu;
+    std::size_t megaoctets;
+  } cas[] = {{0, 1000, true, 16}, {8, 1000, true, 8}, {64, 32, false, 16}, {64, 1, false, 0}};
+  for (const auto& c : cas) {
+    TableForte t;
+    plafond = c.plafond_mo << 20;
+    t.fixe_taille_prevue(c.prevus);
+    EXPECT_EQ(t.alloue_si_vide(2), c.obtenu) << c.prevus << " " << c.plafond_mo;
+    EXPECT_EQ(t.megaoctets(), c.megaoctets) << c.prevus << " " << c.plafond_mo;
+  }
 }
 
 TEST_F(TableForteTest, AShortageKeepsTheOldTable) {

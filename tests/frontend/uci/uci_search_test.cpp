@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "search/search_flags.h"
@@ -18,6 +19,8 @@
 #include "frontend/uci/uci_search.h"
 #include "search/driver.h"
 #include "search/hash_tables.h"
+#include "search/strong_table.h"
+#include "search/strong_threads.h"
 #include "support/board_fixtures.h"
 
 namespace {
@@ -101,6 +104,79 @@ TEST(UciOptions, HashMegabytesGiveTheLargestTablesThatFit) {
   EXPECT_EQ(exposant_megaoctets(13), 20);
   EXPECT_EQ(exposant_megaoctets(97), 23);
   EXPECT_EQ(exposant_megaoctets(100000), 23);
+}
+
+namespace {
+
+// Refuses blocks above a cap, as a machine short of memory would.
+std::size_t plafond_options = SIZE_MAX;
+void* allocation_plafonnee(std::size_t octets) { return octets > plafond_options ? nullptr : std::malloc(octets); }
+
+}  // namespace
+
+// Threads and Hash in range set the strong profile's threads and both
+// tables; out of range, or short of memory, they are answered and the old
+// values stay.
+TEST(UciOptions, ThreadsAndHashTakeTheirRangeAndKeepTheOldValueOtherwise) {
+  const int coeurs = coeurs_machine();
+  const int deux = coeurs < 2 ? 1 : 2;
+  const std::string c = std::to_string(coeurs);
+  const std::string seuil = " (a number of threads from 1 to " + c + ")\n";
+  const std::string mo = " (a number of megabytes from 1 to 65536)\n";
+  const struct {
+    std::string args;
+    std::size_t plafond_mo;  // the memory the machine has
+    std::string reponse;
+    int threads;
+    std::size_t megaoctets;   // of the strong table
+    std::uint32_t entrees;    // of the classic one
+  } cas[] = {
+      {"name Threads value " + std::to_string(deux), 0, "", deux, 16, 1u << 16},
+      {"name Threads value 0", 0, "info string Bad value for option Threads: \"0\"" + seuil, deux, 16, 1u << 16},
+      {"name Threads value " + std::to_string(coeurs + 1), 0,
+       "info string Bad value for option Threads: \"" + std::to_string(coeurs + 1) + "\"" + seuil, deux, 16, 1u << 16},
+      {"name Threads value -3", 0, "info string Bad value for option Threads: \"-3\"" + seuil, deux, 16, 1u << 16},
+      {"name Threads value two", 0, "info string Bad value for option Threads: \"two\"" + seuil, deux, 16, 1u << 16},
+      {"name threads value " + c, 0, "", coeurs, 16, 1u << 16},
+      {"name Hash value 8", 0, "", coeurs, 8, 1u << 19},
+      {"name Hash value 0", 0, "info string Bad value for option Hash: \"0\"" + mo, coeurs, 8, 1u << 19},
+      {"name Hash value 65537", 0, "info string Bad value for option Hash: \"65537\"" + mo, coeurs, 8, 1u << 19},
+      // The classic tables stop at 2^23 entries; the strong one takes it all.
+      {"name Hash value 200", 0, "", coeurs, 200, 1u << 23},
+      {"name Hash value 150", 100, "info string Hash: no memory for a strong table of 150 MB, it keeps 200 MB\n",
+       coeurs, 200, 1u << 23},
+      {"name Hash value 1", 0, "", coeurs, 1, 1u << 16},
+  };
+  const AllocationTables ancienne = allocation_tables;
+  allocation_tables = allocation_plafonnee;
+  forte::TableForte& table = forte::table_forte();
+  ASSERT_TRUE(table.dimensionne(16, 1));
+  ASSERT_GE(echiquier.AlloueHashTable(16), 0);
+  for (const auto& k : cas) {
+    plafond_options = k.plafond_mo == 0 ? SIZE_MAX : k.plafond_mo << 20;
+    std::FILE* sortie = std::tmpfile();
+    ASSERT_NE(sortie, nullptr);
+    flux_sortie = sortie;
+    commande_setoption(k.args);
+    flux_sortie = stdout;
+    std::rewind(sortie);
+    std::string lu;
+    for (int ch; (ch = std::fgetc(sortie)) != EOF;) lu.push_back(char(ch));
+    std::fclose(sortie);
+    EXPECT_EQ(lu, k.reponse) << k.args;
+    EXPECT_EQ(threads_forte.load(), k.threads) << k.args;
+    EXPECT_EQ(table.megaoctets(), k.megaoctets) << k.args;
+    EXPECT_EQ(nb_entrees_hash, k.entrees) << k.args;
+  }
+  // Clear Hash empties the strong table too.
+  table.stocke(77, 0x0123, 5, 5, 5, BORNE_EXACTE);
+  commande_setoption("name Clear Hash");
+  forte::SondeForte sonde;
+  EXPECT_FALSE(table.sonde(77, sonde));
+  allocation_tables = ancienne;
+  plafond_options = SIZE_MAX;
+  threads_forte.store(1);
+  ASSERT_TRUE(table.dimensionne(16, 1));
 }
 
 // A UCI session run in the process leaves the xboard loop's hooks and

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "search/strong_threads.h"
 #include "support/engine_process.h"
 #include "support/temp_dir.h"
 #include "support/uci_session.h"
@@ -44,8 +45,9 @@ TEST_F(UciSession, HandshakeNamesTheEngineAndItsOptions) {
       "Tavorix 0.1.0",
       "id name Tavorix 0.1.0",
       "id author the Tavorix developers",
-      "option name Hash type spin default 1 min 1 max 97",
+      "option name Hash type spin default 1 min 1 max 65536",
       "option name Clear Hash type button",
+      "option name Threads type spin default 1 min 1 max " + std::to_string(coeurs_machine()),
       "option name Ponder type check default false",
       "option name OwnBook type check default true",
       "option name GaviotaTbPath type string default <empty>",
@@ -60,9 +62,23 @@ TEST_F(UciSession, HandshakeNamesTheEngineAndItsOptions) {
   SessionUci t(autre.path());
   std::vector<std::string> lignes;
   ASSERT_TRUE(t.ouvre(&lignes));
-  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "option name Hash type spin default 13 min 1 max 97"),
+  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "option name Hash type spin default 13 min 1 max 65536"),
             lignes.end());
   EXPECT_NE(std::find(lignes.begin(), lignes.end(), "option name GaviotaTbPath type string default /nowhere/tb"),
+            lignes.end());
+  // With the strong profile, Hash is the strong table's size; the threads
+  // are the file's.
+  TempDir forte;
+  forte.write("tavorix.cfg", "HASHTABLE=20\nSEARCH=STRONG\nHASH=24\nTHREADS=" +
+                                 std::to_string(coeurs_machine()) + "\n");
+  SessionUci u(forte.path());
+  lignes.clear();
+  ASSERT_TRUE(u.ouvre(&lignes));
+  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "option name Hash type spin default 24 min 1 max 65536"),
+            lignes.end());
+  EXPECT_NE(std::find(lignes.begin(), lignes.end(),
+                      "option name Threads type spin default " + std::to_string(coeurs_machine()) + " min 1 max " +
+                          std::to_string(coeurs_machine())),
             lignes.end());
 }
 
@@ -282,9 +298,9 @@ TEST_F(UciSession, BadInputLeavesTheLastGoodPosition) {
       {"position startpos moves e2e4 e7e5 g1f3q", "info string Illegal move: g1f3q"},
       {"setoption name Nonsense value 3", "info string No such option: Nonsense"},
       {"setoption name hash value abc",
-       "info string Bad value for option Hash: \"abc\" (a number of megabytes from 1 to 97)"},
+       "info string Bad value for option Hash: \"abc\" (a number of megabytes from 1 to 65536)"},
       {"setoption name Hash value 0",
-       "info string Bad value for option Hash: \"0\" (a number of megabytes from 1 to 97)"},
+       "info string Bad value for option Hash: \"0\" (a number of megabytes from 1 to 65536)"},
       {"setoption name Hash", "info string Missing value for option Hash"},
       {"setoption name OwnBook value maybe", "info string Bad value for option OwnBook: \"maybe\" (true or false)"},
       {"setoption name Move Overhead value -5",

@@ -10,9 +10,15 @@
 #include <vector>
 
 #include "board/echiquier.h"
+#include "frontend/shared/engine.h"
+#include "frontend/shared/messages.h"
+#include "frontend/xboard/command_loop.h"
 #include "frontend/xboard/protocol2.h"
 #include "frontend/xboard/search_thread.h"
 #include "search/driver.h"
+#include "search/hash_tables.h"
+#include "search/strong_table.h"
+#include "search/strong_threads.h"
 #include "support/engine_process.h"
 #include "support/temp_dir.h"
 
@@ -74,14 +80,14 @@ const std::string fen_en_passant = "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1";
 // "protover": there they are lines like any unknown one. (Analysis mode,
 // which posts its lines, has tests of its own.)
 const std::string mots_protocole_2 =
-    "ping 1\nsetboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nst 5\nsd 3\nmemory 16\negtpath gaviota /tmp\n"
+    "ping 1\nsetboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nst 5\nsd 3\nmemory 16\ncores 1\negtpath gaviota /tmp\n"
     "computer\nname Phalanx\nrating 2600 1500\nics -\nrandom\nhint\nbk\ndraw\naccepted ping\n"
     "rejected san\n";
 const std::string inconnus_protocole_1 =
     "Error (unknown command): PING 1\n"
     "Error (unknown command): SETBOARD 4K3/8/8/8/8/8/8/4K3 W - - 0 1\n"
     "Error (unknown command): ST 5\nError (unknown command): SD 3\nError (unknown command): MEMORY 16\n"
-    "Error (unknown command): EGTPATH GAVIOTA /TMP\n"
+    "Error (unknown command): CORES 1\nError (unknown command): EGTPATH GAVIOTA /TMP\n"
     "Error (unknown command): COMPUTER\nError (unknown command): NAME PHALANX\n"
     "Error (unknown command): RATING 2600 1500\nError (unknown command): ICS -\n"
     "Error (unknown command): RANDOM\nError (unknown command): HINT\nError (unknown command): BK\n"
@@ -224,6 +230,76 @@ TEST(Protocole2Ligne, TimeColumnInWholeSecondsThenRealCentiseconds) {
     EXPECT_EQ(v[3], "123456") << texte;
   }
   remet_protocole_1();
+}
+
+namespace {
+
+// Refuses blocks above a cap, as a machine short of memory would.
+std::size_t plafond_memoire = SIZE_MAX;
+void* allocation_plafonnee(std::size_t octets) { return octets > plafond_memoire ? nullptr : std::malloc(octets); }
+
+}  // namespace
+
+// "cores" sets the strong profile's threads within 1 to the machine's
+// cores, "memory" both tables; a refused value, or memory the machine does
+// not have, is answered and the old value stays.
+TEST(Protocole2Options, CoresAndMemoryTakeTheirRangeAndKeepTheOldValueOtherwise) {
+  const int coeurs = coeurs_machine();
+  const int deux = coeurs < 2 ? 1 : 2;
+  const std::string c = std::to_string(coeurs), plus = std::to_string(coeurs + 1);
+  const struct {
+    std::string ligne;
+    std::size_t plafond_mo;  // the memory the machine has, 0 for no limit
+    std::string reponse;
+    int threads;
+    std::size_t megaoctets;  // of the strong table
+  } cas[] = {
+      {"cores " + std::to_string(deux), 0, "", deux, 16},
+      {"cores 0", 0, "Error (bad argument): CORES 0\n", deux, 16},
+      {"cores " + plus, 0, "Error (bad argument): CORES " + plus + "\n", deux, 16},
+      {"cores -2", 0, "Error (bad argument): CORES -2\n", deux, 16},
+      {"cores", 0, "Error (bad argument): CORES\n", deux, 16},
+      {"cores x", 0, "Error (bad argument): CORES X\n", deux, 16},
+      {"cores 1 2", 0, "Error (bad argument): CORES 1 2\n", deux, 16},
+      {"cores " + c, 0, "", coeurs, 16},
+      {"memory 40", 0, "", coeurs, 40},
+      // Beyond the classic tables' largest size the strong table takes it all.
+      {"memory 300", 0, "", coeurs, 300},
+      {"memory 150", 120, "Error (out of memory): MEMORY 150\n", coeurs, 300},
+      {"memory 1", 0, "", coeurs, 1},
+  };
+  ASSERT_GE(echiquier.AlloueHashTable(16), 0);
+  forte::TableForte& table = forte::table_forte();
+  ASSERT_TRUE(table.dimensionne(16, 1));
+  const AllocationTables ancienne = allocation_tables;
+  allocation_tables = allocation_plafonnee;
+  // The replies to one line.
+  auto envoie = [](const std::string& texte) {
+    std::FILE* sortie = std::tmpfile();
+    if (sortie == nullptr) return std::string("no temporary file");
+    flux_sortie = sortie;
+    char ligne[TAILLE_LIGNE];
+    std::snprintf(ligne, sizeof ligne, "%s", texte.c_str());
+    traite_ligne(ligne);
+    flux_sortie = stdout;
+    std::rewind(sortie);
+    std::string lu;
+    for (int ch; (ch = std::fgetc(sortie)) != EOF;) lu.push_back(char(ch));
+    std::fclose(sortie);
+    return lu;
+  };
+  envoie("protover 2");
+  for (const auto& k : cas) {
+    plafond_memoire = k.plafond_mo == 0 ? SIZE_MAX : k.plafond_mo << 20;
+    EXPECT_EQ(envoie(k.ligne), k.reponse) << k.ligne;
+    EXPECT_EQ(threads_forte.load(), k.threads) << k.ligne;
+    EXPECT_EQ(table.megaoctets(), k.megaoctets) << k.ligne;
+  }
+  remet_protocole_1();
+  allocation_tables = ancienne;
+  plafond_memoire = SIZE_MAX;
+  threads_forte.store(1);
+  ASSERT_TRUE(table.dimensionne(16, 1));
 }
 
 // The handshake is answered at once: interfaces wait 8 or 10 seconds for it.
