@@ -12,6 +12,8 @@
 #include "frontend/shared/messages.h"
 #include "search/hash_tables.h"
 #include "search/search_profile.h"
+#include "search/strong_table.h"
+#include "search/strong_threads.h"
 #include "support/platform.h"
 #include "support/temp_dir.h"
 
@@ -236,4 +238,94 @@ TEST(SearchProfile, ConfigurationLineAndNames) {
   EXPECT_EQ(profil_recherche.load(), PROFIL_FORT);
   EXPECT_TRUE(fixe_profil("classic", 7));
   EXPECT_EQ(profil_recherche.load(), PROFIL_CLASSIQUE);
+}
+
+// The strong profile's lines: HASH= (megabytes of its table) and THREADS=
+// (its threads) take a number alone within their range; anything else
+// leaves the value before, and neither touches the classic exponent.
+TEST(StrongProfileSettings, ConfigurationLines) {
+  const int coeurs = coeurs_machine();
+  const int avant = coeurs < 3 ? 1 : 3;
+  const std::string c = std::to_string(coeurs);
+  const struct {
+    std::string line;
+    long long megaoctets;  // expected, from 7
+    int threads;           // expected, from avant
+  } cas[] = {
+      {"HASH=256", 256, avant},       {"  hash = 65536 ", 65536, avant}, {"Hash=1", 1, avant},
+      {"HASH=0", 7, avant},           {"HASH=65537", 7, avant},          {"HASH=-5", 7, avant},
+      {"HASH=abc", 7, avant},         {"HASH=64 MB", 7, avant},          {"HASH=", 7, avant},
+      {"HASH 64", 7, avant},          {"HASHSIZE=64", 7, avant},         {"; HASH=64", 7, avant},
+      {"HASH=99999999999999999999", 7, avant},
+      {"THREADS=1", 7, 1},            {"threads = " + c, 7, coeurs},     {"THREADS=0", 7, avant},
+      {"THREADS=" + std::to_string(coeurs + 1), 7, avant},               {"THREADS=", 7, avant},
+      {"THREADS=2.5", 7, avant},      {"THREADSX=1", 7, avant},          {"HASHTABLE=20", 7, avant},
+  };
+  for (const auto& k : cas) {
+    int taille = 7;
+    char directory[TAILLE_REPERTOIRE] = "OLD";
+    ReglagesForts forts{7, avant};
+    lit_ligne_configuration(k.line.c_str(), &taille, directory, nullptr, &forts);
+    EXPECT_EQ(forts.megaoctets, k.megaoctets) << k.line;
+    EXPECT_EQ(forts.threads, k.threads) << k.line;
+    EXPECT_EQ(taille, k.line == "HASHTABLE=20" ? 20 : 7) << k.line;
+  }
+}
+
+class OptionsFortes : public Options {
+ protected:
+  void TearDown() override {
+    Options::TearDown();
+    fixe_profil("classic", 7);
+    threads_forte.store(1);
+  }
+};
+
+TEST_F(OptionsFortes, ThreadSwitchTakesItsRangeAndKeepsTheOldValueOtherwise) {
+  const int coeurs = coeurs_machine();
+  const int deux = coeurs < 2 ? 1 : 2;
+  const struct {
+    std::string arg;
+    int threads;
+    const char* reponse;
+  } cas[] = {
+      {"-T" + std::to_string(deux), deux, ""},
+      {"-T0", deux, "threads??\n"},
+      {"-T" + std::to_string(coeurs + 1), deux, "threads??\n"},
+      {"-T-1", deux, "threads??\n"},
+      {"-T", deux, "threads??\n"},
+      {"-Tx", deux, "threads??\n"},
+      {"-T1x", deux, "threads??\n"},
+      {"-T" + std::to_string(coeurs), coeurs, ""},
+  };
+  for (const auto& k : cas) {
+    const std::size_t avant = sorti().size();
+    EXPECT_EQ(lance({k.arg}), LANCE_BOUCLE) << k.arg;
+    EXPECT_EQ(threads_forte.load(), k.threads) << k.arg;
+    EXPECT_EQ(sorti().substr(avant), k.reponse) << k.arg;
+  }
+  // The file's count, then the switch over it.
+  dir.write("tavorix.cfg", "THREADS=1\n");
+  EXPECT_EQ(lance({}), LANCE_BOUCLE);
+  EXPECT_EQ(threads_forte.load(), 1);
+  EXPECT_EQ(lance({"-T" + std::to_string(deux)}), LANCE_BOUCLE);
+  EXPECT_EQ(threads_forte.load(), deux);
+}
+
+// The file's HASH= is the size the strong table takes: at start-up when the
+// strong profile plays, and not before it is chosen otherwise.
+TEST_F(OptionsFortes, TheStrongTableComesWithTheStrongProfile) {
+  forte::TableForte& t = forte::table_forte();
+  const std::size_t avant = t.megaoctets();
+  dir.write("tavorix.cfg", "HASHTABLE=14\nHASH=24\n");
+  EXPECT_EQ(lance({}), LANCE_BOUCLE);
+  EXPECT_EQ(nb_entrees_hash, 1u << 14);
+  EXPECT_EQ(t.megaoctets(), avant);
+  EXPECT_EQ(t.megaoctets_prevus(), 24u);
+  dir.write("tavorix.cfg", "HASHTABLE=14\nHASH=24\nSEARCH=STRONG\n");
+  EXPECT_EQ(lance({}), LANCE_BOUCLE);
+  EXPECT_EQ(nb_entrees_hash, 1u << 14);
+  // (A table the process already has stays as it is.)
+  EXPECT_EQ(t.megaoctets(), avant == 0 ? 24u : avant);
+  EXPECT_EQ(sorti(), "");
 }
