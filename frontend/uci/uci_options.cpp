@@ -73,7 +73,8 @@ void fixe_hash(const std::string& nom, const std::string& valeur) {
   }
   forte::TableForte& t = forte::table_forte();
   if (!t.dimensionne(std::size_t(mo), threads_forte.load()))
-    repond("info string Hash: no memory for a strong table of %lld MB, it keeps %zu MB\n", mo, t.megaoctets());
+    repond("info string Hash: no memory for a strong table of %lld MB, it keeps %llu MB\n", mo,
+           static_cast<unsigned long long>(t.megaoctets()));
 }
 
 void fixe_threads_uci(const std::string& nom, const std::string& valeur) {
