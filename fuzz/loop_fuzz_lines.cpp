@@ -6,7 +6,8 @@
 // search with a clock of days, ends soon. File commands (and the tablebase
 // folder of "egtpath") read only the scratch folder the run works in, its
 // subfolder included: names that lead out of it are passed over (UCI's
-// GaviotaTbPath alike).
+// GaviotaTbPath alike). "memory" and "Hash" get at most a small machine's
+// memory: larger tables are refused, as a machine short of memory does.
 #include <unistd.h>
 
 #include <cstdint>
@@ -30,10 +31,15 @@
 #include "frontend/xboard/search_thread.h"
 #include "search/hash_tables.h"
 #include "search/search.h"
+#include "search/strong_table.h"
 
 using namespace fuzz_fichiers;
 
 namespace {
+
+// Blocks past this are refused (the strong table takes whole gigabytes).
+constexpr std::size_t OCTETS_MAX = std::size_t(128) << 20;
+void* allocation_bornee(std::size_t octets) { return octets > OCTETS_MAX ? nullptr : std::malloc(octets); }
 
 std::string dossier;
 std::filesystem::path racine;  // the folder, its links resolved
@@ -124,6 +130,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ecrit("sub/long.gam", (" 1. e2e4 e7e5\n" + std::string(70000, ' ') + "d2d4\n").c_str());
   flux_sortie = std::fopen("/dev/null", "w");
   if (flux_sortie == nullptr) std::abort();
+  allocation_tables = allocation_bornee;
   if (echiquier.AlloueHashTable(13) < 0) std::abort();
   recherche_principale().plafond_noeuds = 20000;
   corps_recherche = thread_recherche;
@@ -135,8 +142,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (nom_hors_dossier(data, size)) return 0;
   remet_protocole_1();
-  // "memory" may have grown the table: back to the small one.
+  // "memory" may have grown the tables: back to small ones.
   if (nb_entrees_hash != (1u << 13) && echiquier.AlloueHashTable(13) < 0) std::abort();
+  if (forte::table_forte().megaoctets() > 1 && !forte::table_forte().dimensionne(1, 1)) std::abort();
   echiquier.conserve_table = 0;
   echiquier.Raz();
   echiquier.Coup1();
