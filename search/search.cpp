@@ -1,5 +1,8 @@
 // The search object: its tables, the root state it prepares, and the
 // program's search.
+#include "search/strong_threads.h"
+#include "search/strong_table.h"
+#include "search/search_profile.h"
 #include "search/search.h"
 
 #include <cstdlib>
@@ -38,15 +41,27 @@ bool Recherche::tables_propres(int exposant) {
   return true;
 }
 
+bool Recherche::cache_pions_propre(int exposant) {
+  const std::size_t n = std::size_t(1) << exposant;
+  auto* pions = static_cast<S_ENTREE_PIONS*>(std::calloc(n, sizeof(S_ENTREE_PIONS)));
+  if (pions == nullptr) return false;
+  std::free(propre_pions_);
+  propre_pions_ = pions;
+  propre_masque_pions_ = std::uint32_t(n - 1);
+  return true;
+}
+
 void Recherche::efface_tables() {
   if (propre_hash_ == nullptr) {
     efface_table_hash();
-    efface_cache_pions();
-    return;
+  } else {
+    std::memset(propre_hash_, 0, (std::size_t(propre_masque_) + 1) * sizeof(S_ENTREE_HASH));
+    propre_generation_ = 0;
   }
-  std::memset(propre_hash_, 0, (std::size_t(propre_masque_) + 1) * sizeof(S_ENTREE_HASH));
-  std::memset(propre_pions_, 0, (std::size_t(propre_masque_pions_) + 1) * sizeof(S_ENTREE_PIONS));
-  propre_generation_ = 0;
+  if (propre_pions_ == nullptr)
+    efface_cache_pions();
+  else
+    std::memset(propre_pions_, 0, (std::size_t(propre_masque_pions_) + 1) * sizeof(S_ENTREE_PIONS));
 }
 
 void Recherche::prend_tables() {
@@ -54,12 +69,15 @@ void Recherche::prend_tables() {
     table_ = propre_hash_;
     masque_ = propre_masque_;
     generation_ = &propre_generation_;
-    evaluation.cache_pions = propre_pions_;
-    evaluation.masque_pions = propre_masque_pions_;
   } else {
     table_ = table_hash;
     masque_ = masque_hash;
     generation_ = &generation_courante;
+  }
+  if (propre_pions_ != nullptr) {
+    evaluation.cache_pions = propre_pions_;
+    evaluation.masque_pions = propre_masque_pions_;
+  } else {
     evaluation.cache_pions = cache_pions;
     evaluation.masque_pions = masque_pions;
   }
@@ -79,6 +97,11 @@ void Recherche::prend_remises(CEchiquier& b) {
     *generation_ = 0;
   }
   if (r & CEchiquier::REMISE_GENERATION) *generation_ = 0;
+  // The strong profile's table is the program's search's alone.
+  if ((r & CEchiquier::REMISE_VIDE_TABLE) &&
+      profil_recherche.load(std::memory_order_relaxed) == PROFIL_FORT &&
+      this == &recherche_principale())
+    forte::table_forte().efface(threads_forte.load());
 }
 
 void Recherche::fixe_trait_racine(int side) {

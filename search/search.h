@@ -66,6 +66,10 @@ class Recherche {
   bool tables_propres(int exposant);
   // Empties its transposition table and pawn cache.
   void efface_tables();
+  // A pawn cache of its own only (2^exposant entries), the transposition
+  // table staying the program's: for a helper of a search on several
+  // threads, whose evaluation must not write another thread's cache.
+  bool cache_pions_propre(int exposant);
 
   // ----------------------------------------------------------- entries
   // The board's search entries (CEchiquier::Analyse, Anticipation,

@@ -15,6 +15,9 @@
 #include "search/search_flags.h"
 #include "search/search_moves.h"
 #include "search/strong_search.h"
+#include "search/strong_table.h"
+#include "search/strong_team.h"
+#include "search/strong_threads.h"
 #include "search/strong_time.h"
 #include "search/timer.h"
 
@@ -52,6 +55,7 @@ long maintenant_ms() {
 }  // namespace
 
 void RechercheForte::publie(int score, long debut_ms, int depth) {
+  if (aide_) return;  // only the main search speaks
   Coup* chaine = hote_.chaines_pv[1];
   const int longueur = std::min(pv_long_[0], TAILLE_VARIANTE - 1);
   for (int i = 0; i < longueur; ++i) chaine[i] = pv_[0][i];
@@ -105,13 +109,13 @@ int RechercheForte::racine(EMPILAGE& r, int alpha, int beta, int depth) {
 }
 
 template <int Us>
-int RechercheForte::itere(EMPILAGE& r, const LimitesCoup& limites, const forte::PlanTemps& plan) {
+int RechercheForte::itere(EMPILAGE& r, const LimitesCoup& limites, const forte::PlanTemps& plan, int premiere) {
   int profondeur_finie = 0;
   int precedent = 0;
   Coup coup_precedent = 0;
   forte::EtatTemps etat;
   const int iterations = nb_racine_ == 1 ? ITERATIONS_COUP_UNIQUE : forte::ITERATION_MAX;
-  for (int d = 1; d <= iterations; ++d) {
+  for (int d = std::min(premiere, iterations); d <= iterations; ++d) {
     profondeur_racine_ = d;
     hote_.profondeur_courante.store(d + 2);
     changements_ = 0;
@@ -141,7 +145,7 @@ int RechercheForte::itere(EMPILAGE& r, const LimitesCoup& limites, const forte::
     }
     if (arret_) break;
     profondeur_finie = d;
-    if (sortie_iteration != nullptr) {
+    if (sortie_iteration != nullptr && !aide_) {
       const long ms = maintenant_ms() - debut_ms_;
       sortie_iteration(LigneReflexion{d, v, hote_.noeuds.load(std::memory_order_relaxed), ms, int(ms / 1000),
                                       hote_.variante_publiee, hote_.profondeur_selective, hote_.sondages_tables});
@@ -159,10 +163,57 @@ int RechercheForte::itere(EMPILAGE& r, const LimitesCoup& limites, const forte::
     if (plan.max_ms > 0 &&
         (maintenant_ms() - debut_ms_) * 10 >= forte::temps_vise(plan, etat) * DIXIEMES_NOUVELLE_ITERATION)
       break;
-    if (alerte_temps.load() != 0) break;
+    if (alerte_temps.load() != 0 && !aide_) break;
     if (stop_recherche.load() != 0) break;
   }
   return profondeur_finie;
+}
+
+void RechercheForte::ouvre_premier_pli(const EMPILAGE& racine, int side) {
+  pile_[0] = forte::Pli{};
+  pile_[0].coup = Coup(racine.dernier_coup_joue) & 0xFFFF;
+  pile_[0].cle = (std::uint64_t(racine.cle_position[1]) << 32) | racine.cle_position[0];
+  pile_[0].en_echec = side == BLANC ? recherche::roi_attaque<NOIR>(racine, racine.case_piece[Camp<BLANC>::roi], false)
+                                    : recherche::roi_attaque<BLANC>(racine, racine.case_piece[Camp<NOIR>::roi], false);
+}
+
+void RechercheForte::aide(const EMPILAGE& racine, int side, const Coup* coups, int n, const LimitesCoup& limites,
+                          const S_ENTREE_REPET* repetitions, int numero, const std::atomic<bool>& arret,
+                          std::atomic<std::uint32_t>& noeuds_maitre) {
+  aide_ = true;
+  arret_equipe_ = &arret;
+  noeuds_maitre_ = &noeuds_maitre;
+  lot_ = 0;
+  EMPILAGE r = racine;
+  hote_.prend_tables();
+  hote_.limite_noeuds = SANS_LIMITE_NOEUDS;
+  hote_.noeuds.store(0);
+  hote_.profondeur_selective = 0;
+  std::memcpy(hote_.repetitions, repetitions, sizeof hote_.repetitions);
+  prepare_evaluation(hote_.evaluation, &r);
+  hote_.fixe_trait_racine(side);
+  hote_.recherche_abandonnee = false;
+  arret_ = false;
+  compteur_ = 0;
+  ply_min_nul_[0] = ply_min_nul_[1] = 0;
+  for (auto& h : historique_[0]) h = std::int16_t(h / 2);
+  for (auto& h : historique_[1]) h = std::int16_t(h / 2);
+  for (auto& p : pile_) p.tueurs[0] = p.tueurs[1] = 0;
+  nb_racine_ = n;
+  std::memcpy(racine_, coups, sizeof(Coup) * std::size_t(n));
+  score_racine_ = 0;
+  ouvre_premier_pli(r, side);
+  debut_ms_ = maintenant_ms();
+  const int premiere = 1 + (numero & 1);
+  if (side == BLANC)
+    itere<BLANC>(r, limites, forte::PlanTemps{}, premiere);
+  else
+    itere<NOIR>(r, limites, forte::PlanTemps{}, premiere);
+  noeuds_maitre.fetch_add(lot_, std::memory_order_relaxed);
+  lot_ = 0;
+  aide_ = false;
+  arret_equipe_ = nullptr;
+  noeuds_maitre_ = nullptr;
 }
 
 int RechercheForte::recherche_iterative(int side, Coup* liste, int, int, const LimitesCoup& limites,
@@ -217,7 +268,13 @@ int RechercheForte::recherche_iterative(int side, Coup* liste, int, int, const L
     chrono.prevu_ms = chrono.max_ms = int(plan.max_ms);
   }
   if (lance_chrono(chrono) != 0) return -SCORE_INFINI;
-  hote_.nouvelle_generation_table();
+  // The table, made at the first strong search unless an option made it,
+  // and the helpers for the threads asked for: before the search, never in it.
+  const bool principale = &hote_ == &recherche_principale();
+  forte::TableForte& table = forte::table_forte();
+  if (table.megaoctets() == 0) table.alloue_si_vide(threads_forte.load());
+  table.nouvelle_recherche();
+  if (principale) forte::equipe().dimensionne(threads_forte.load());
   debut_ms_ = maintenant_ms();
   hote_.etat_iteration = ETAT_ITERATION{};
   hote_.coup_courant.store(0);
@@ -241,16 +298,19 @@ int RechercheForte::recherche_iterative(int side, Coup* liste, int, int, const L
       if (racine_[i] == (hote_.variante[0] & 0xFFFF)) std::swap(racine_[0], racine_[i]);
   }
   score_racine_ = 0;
-  pile_[0] = forte::Pli{};
-  pile_[0].coup = Coup(racine.dernier_coup_joue) & 0xFFFF;
-  pile_[0].cle = (std::uint64_t(racine.cle_position[1]) << 32) | racine.cle_position[0];
-  pile_[0].en_echec = side == BLANC ? recherche::roi_attaque<NOIR>(racine, racine.case_piece[Camp<BLANC>::roi], false)
-                                    : recherche::roi_attaque<BLANC>(racine, racine.case_piece[Camp<NOIR>::roi], false);
+  ouvre_premier_pli(racine, side);
   racine.niveau_recherche = 0;
 
-  // Step 4. Iterative deepening.
+  // Step 4. Iterative deepening, with the helpers on the same root when
+  // there are several threads and more than one move to choose from.
+  forte::Equipe& equipe = forte::equipe();
+  partage_ = principale && nb_racine_ > 1 && equipe.aides() > 0;
+  if (partage_) equipe.lance(racine, side, racine_, nb_racine_, limites, hote_.repetitions, hote_.noeuds);
   int finie = 0;
-  if (nb_racine_ > 0) finie = side == BLANC ? itere<BLANC>(racine, limites, plan) : itere<NOIR>(racine, limites, plan);
+  if (nb_racine_ > 0)
+    finie = side == BLANC ? itere<BLANC>(racine, limites, plan, 1) : itere<NOIR>(racine, limites, plan, 1);
+  if (partage_) equipe.arrete_et_attend();
+  partage_ = false;
 
   // Step 5. The best move first with its score, the rest after it.
   arrete_chrono();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/colour_traits.h"
 #include "eval/evaluation.h"
@@ -12,6 +14,7 @@
 #include "search/search.h"
 #include "search/search_flags.h"
 #include "search/search_moves.h"
+#include "search/strong_table.h"
 #include "tablebase/tablebase.h"
 
 using forte::PLY_MAX_FORT;
@@ -80,8 +83,10 @@ constexpr int ORDRE_SOUS_PROMOTION = -(1 << 29);
 constexpr int PLY_TABLES = 4;
 constexpr int HOMMES_TABLES = 3;
 
-// How often the stop flag is read.
+// How often the stop flag is read, and how many nodes a helper adds to the
+// main search's count at a time.
 constexpr unsigned NOEUDS_PAR_LECTURE = 1024;
+constexpr std::uint32_t NOEUDS_PAR_LOT = 256;
 
 inline int valeur_type(int t) { return t >= 0 && t < 7 ? forte::VALEUR_ECHANGE[t] : 0; }
 
@@ -138,8 +143,37 @@ bool echec_direct(const EMPILAGE& r, Coup m) {
 
 }  // namespace
 
+namespace forte {
+
+Reglages reglages_de(const char* eteints) {
+  Reglages r;
+  if (eteints == nullptr) return r;
+  const struct {
+    const char* nom;
+    bool Reglages::*champ;
+  } noms[] = {
+      {"aspiration", &Reglages::aspiration},       {"reductions", &Reglages::reductions},
+      {"null", &Reglages::coup_nul},               {"reverse-futility", &Reglages::futilite_inverse},
+      {"futility", &Reglages::futilite},           {"late-pruning", &Reglages::elagage_tardif},
+      {"see-pruning", &Reglages::elagage_see},     {"quiescence-see", &Reglages::see_quiescence},
+      {"check-extension", &Reglages::extension_echec}, {"quiescence-checks", &Reglages::echecs_quiescence},
+      {"mate-distance", &Reglages::distance_mat},  {"history", &Reglages::historique},
+      {"killers", &Reglages::tueurs},              {"counter-moves", &Reglages::contre_coups},
+      {"continuation", &Reglages::continuation},   {"internal-reduction", &Reglages::reduction_interne},
+      {"quiescence-table", &Reglages::coupe_quiescence},
+  };
+  const std::string liste = std::string(",") + eteints + ",";
+  for (const auto& n : noms)
+    if (liste.find(std::string(",") + n.nom + ",") != std::string::npos) r.*n.champ = false;
+  return r;
+}
+
+}  // namespace forte
+
 RechercheForte::RechercheForte(Recherche& hote)
-    : hote_(hote), suites_(new std::int16_t[std::size_t(forte::SUITES) * forte::SUITES]()) {
+    : reglages(forte::reglages_de(std::getenv("TAVORIX_STRONG_OFF"))),
+      hote_(hote),
+      suites_(new std::int16_t[std::size_t(forte::SUITES) * forte::SUITES]()) {
   for (int d = 1; d < 64; ++d)
     for (int n = 1; n < 64; ++n)
       reductions_[d][n] = std::uint8_t(
@@ -155,7 +189,9 @@ void RechercheForte::efface_ordre() {
 
 bool RechercheForte::arrete() {
   if (arret_) return true;
-  if ((++compteur_ % NOEUDS_PAR_LECTURE) == 0 && stop_recherche.load(std::memory_order_relaxed) != 0) {
+  if ((++compteur_ % NOEUDS_PAR_LECTURE) == 0 &&
+      (stop_recherche.load(std::memory_order_relaxed) != 0 ||
+       (arret_equipe_ != nullptr && arret_equipe_->load(std::memory_order_relaxed)))) {
     arret_ = true;
     hote_.recherche_abandonnee = true;
   }
@@ -163,7 +199,18 @@ bool RechercheForte::arrete() {
 }
 
 void RechercheForte::compte() {
-  hote_.compte_noeud();
+  if (aide_) {
+    // A helper's nodes reach the main counter in lots, not one by one.
+    if (++lot_ == NOEUDS_PAR_LOT) {
+      noeuds_maitre_->fetch_add(lot_, std::memory_order_relaxed);
+      lot_ = 0;
+    }
+    return;
+  }
+  if (partage_)
+    hote_.noeuds.fetch_add(1, std::memory_order_relaxed);
+  else
+    hote_.compte_noeud();
   if (hote_.noeuds.load(std::memory_order_relaxed) >= hote_.limite_noeuds) {
     stop_recherche.store(1);
     arret_ = true;
@@ -172,47 +219,25 @@ void RechercheForte::compte() {
 }
 
 // ------------------------------------------------- transposition table
-// Two entries a bucket: the slot of the key and its neighbour of the same
-// side (the index's low bit is the side to move).
-S_ENTREE_HASH* RechercheForte::sonde(const EMPILAGE& r, int side) {
-  if (hote_.table_ == nullptr) return nullptr;
-  const std::uint32_t i = indice_table(r.cle_position[0], side, hote_.masque_);
-  S_ENTREE_HASH* const a = &hote_.table_[i];
-  S_ENTREE_HASH* const b = &hote_.table_[(i ^ 2) & hote_.masque_];
-  if (borne_entree(a->drapeaux) != BORNE_VIDE && a->verif == r.cle_position[1]) return a;
-  if (borne_entree(b->drapeaux) != BORNE_VIDE && b->verif == r.cle_position[1]) return b;
-  return nullptr;
+// The strong profile's own table (search/strong_table.h), shared by the
+// threads of a search. Mate scores are kept relative to the node.
+namespace {
+
+constexpr int score_vers_table(int v, int ply) { return v >= SEUIL_MAT ? v + ply : (v <= -SEUIL_MAT ? v - ply : v); }
+constexpr int score_de_table(int v, int ply) { return v >= SEUIL_MAT ? v - ply : (v <= -SEUIL_MAT ? v + ply : v); }
+
+}  // namespace
+
+bool RechercheForte::sonde(const EMPILAGE& r, int side, int ply, forte::SondeForte& s) const {
+  if (!forte::table_forte().sonde(forte::cle_forte(r.cle_position, side), s)) return false;
+  s.score = score_de_table(s.score, ply);
+  return true;
 }
 
-void RechercheForte::stocke(const EMPILAGE& r, int side, int score, Coup move, int borne, int depth, int ply) {
-  if (hote_.table_ == nullptr || ply > 63) return;
-  const std::uint32_t i = indice_table(r.cle_position[0], side, hote_.masque_);
-  S_ENTREE_HASH* const a = &hote_.table_[i];
-  S_ENTREE_HASH* const b = &hote_.table_[(i ^ 2) & hote_.masque_];
-  const std::uint8_t g = *hote_.generation_;
-  S_ENTREE_HASH* t;
-  if (a->verif == r.cle_position[1] || borne_entree(a->drapeaux) == BORNE_VIDE) {
-    t = a;
-  } else if (b->verif == r.cle_position[1] || borne_entree(b->drapeaux) == BORNE_VIDE) {
-    t = b;
-  } else {
-    // The older, then the shallower entry gives way.
-    auto valeur = [g](const S_ENTREE_HASH* e) {
-      return profondeur_entree(e->drapeaux) - (e->generation == g ? 0 : 64);
-    };
-    t = valeur(a) <= valeur(b) ? a : b;
-  }
-  // A deeper entry of the same position and search keeps its place unless
-  // this one is exact.
-  if (t->verif == r.cle_position[1] && t->generation == g && borne != BORNE_EXACTE &&
-      depth + 2 < profondeur_entree(t->drapeaux))
-    return;
-  if (move == 0 && t->verif == r.cle_position[1]) move = t->coup;
-  t->verif = r.cle_position[1];
-  t->score = std::int16_t(score);
-  t->coup = std::uint16_t(move & 0xFFFF);
-  t->drapeaux = fait_drapeaux(borne, depth, ply, t->drapeaux);
-  t->generation = g;
+void RechercheForte::stocke(const EMPILAGE& r, int side, int score, int eval, Coup move, int borne, int depth,
+                            int ply) {
+  forte::table_forte().stocke(forte::cle_forte(r.cle_position, side), move, score_vers_table(score, ply), eval,
+                              depth, borne);
 }
 
 // ---------------------------------------------------------- ordering
@@ -317,7 +342,7 @@ bool RechercheForte::joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply)
   p.en_echec = recherche::roi_attaque<Us>(e, e.case_piece[Camp<Them>::roi], false);
   p.cle = cle_de(e);
   // The child probes the table first thing: start fetching its entry now.
-  if (hote.table_ != nullptr) __builtin_prefetch(&hote.table_[indice_table(e.cle_position[0], Them, hote.masque_)]);
+  forte::table_forte().precharge(forte::cle_forte(e.cle_position, Them));
   return true;
 }
 
@@ -334,12 +359,13 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   const bool pv = beta - alpha > 1;
 
   // Step 2. Table.
-  S_ENTREE_HASH* const t = sonde(r, Us);
+  forte::SondeForte t;
+  const bool trouve = sonde(r, Us, ply, t);
   Coup coup_table = 0;
-  if (t != nullptr) {
-    coup_table = t->coup;
-    const int borne = borne_entree(t->drapeaux);
-    const int v = score_lu(t->score, niveau_entree(t->drapeaux), ply);
+  if (trouve) {
+    coup_table = t.coup;
+    const int borne = t.borne;
+    const int v = t.score;
     if (reglages.coupe_quiescence && !pv &&
         (borne == BORNE_EXACTE || (borne == BORNE_INFERIEURE && v >= beta) ||
          (borne == BORNE_SUPERIEURE && v <= alpha))) {
@@ -352,7 +378,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   int meilleur = -SCORE_INFINI;
   int statique = EVAL_AUCUNE;
   if (!en_echec) {
-    statique = evalue_position(hote_.evaluation, Us, &r);
+    statique = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
     pile_[ply].eval = statique;
     if (statique >= beta) return statique;
     if (statique > alpha) alpha = statique;
@@ -421,7 +447,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   }
   if (en_echec && legaux == 0) return ply - SCORE_MAT;
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
-  stocke(r, Us, meilleur, best, borne, 0, ply);
+  stocke(r, Us, meilleur, statique, best, borne, 0, ply);
   return meilleur;
 }
 
@@ -458,14 +484,15 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   }
 
   // Step 5. Table.
-  S_ENTREE_HASH* const t = sonde(r, Us);
+  forte::SondeForte t;
+  const bool trouve = sonde(r, Us, ply, t);
   Coup coup_table = 0;
   int score_table = 0, borne_table = BORNE_VIDE;
-  if (t != nullptr) {
-    coup_table = t->coup;
-    borne_table = borne_entree(t->drapeaux);
-    score_table = score_lu(t->score, niveau_entree(t->drapeaux), ply);
-    if (!pv && borne_table != BORNE_COUP && profondeur_entree(t->drapeaux) >= depth &&
+  if (trouve) {
+    coup_table = t.coup;
+    borne_table = t.borne;
+    score_table = t.score;
+    if (!pv && borne_table != BORNE_VIDE && t.profondeur >= depth &&
         (borne_table == BORNE_EXACTE || (borne_table == BORNE_INFERIEURE && score_table >= beta) ||
          (borne_table == BORNE_SUPERIEURE && score_table <= alpha))) {
       ++compteurs.coupures_table;
@@ -473,8 +500,10 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
   }
 
-  // Step 6. Tablebases near the root.
-  if (ply <= PLY_TABLES &&
+  // Step 6. Tablebases near the root (the main search only: the probe's
+  // state is the program's).
+  if (!aide_ &&
+      ply <= PLY_TABLES &&
       r.nb_pieces_blanches + r.nb_pieces_noires + r.nb_pions_blancs + r.nb_pions_noirs <= HOMMES_TABLES) {
     if (tavorix::tb_materiel(r.case_piece, r.type_piece) <= 0) return nul;
     tavorix::tb_position(r.case_piece, r.type_piece);
@@ -488,9 +517,11 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   // it improves on ours two plies ago.
   int eval = EVAL_AUCUNE;
   if (!en_echec) {
-    p.eval = evalue_position(hote_.evaluation, Us, &r);
+    // The table's evaluation is this search's (the evaluation depends on
+    // the root it was prepared for).
+    p.eval = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
     eval = p.eval;
-    if (t != nullptr && borne_table != BORNE_COUP && score_table > -SEUIL_MAT && score_table < SEUIL_MAT &&
+    if (trouve && borne_table != BORNE_VIDE && score_table > -SEUIL_MAT && score_table < SEUIL_MAT &&
         (borne_table == BORNE_EXACTE || (borne_table == BORNE_INFERIEURE && score_table > eval) ||
          (borne_table == BORNE_SUPERIEURE && score_table < eval)))
       eval = score_table;
@@ -673,7 +704,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   if (meilleur >= beta && !est_prise(r, best) && !est_promotion(best))
     note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
-  stocke(r, Us, meilleur, best, borne, depth, ply);
+  stocke(r, Us, meilleur, p.eval, best, borne, depth, ply);
   return meilleur;
 }
 

@@ -8,12 +8,15 @@
 #ifndef TAVORIX_STRONG_SEARCH_H
 #define TAVORIX_STRONG_SEARCH_H
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
+#include "board/repetitions.h"
 #include "board/types.h"
 #include "search/hash_tables.h"
 #include "search/move_limits.h"
+#include "search/strong_table.h"
 #include "search/strong_time.h"
 
 class Recherche;
@@ -45,6 +48,15 @@ struct Reglages {
   bool reduction_interne = true;  // one ply less without a table move
   bool coupe_quiescence = true;   // table cuts in the quiescence search
 };
+
+// The settings with the features named in `eteints` turned off: a list
+// separated by commas of aspiration, reductions, null, reverse-futility,
+// futility, late-pruning, see-pruning, quiescence-see, check-extension,
+// quiescence-checks, mate-distance, history, killers, counter-moves,
+// continuation, internal-reduction, quiescence-table. Every strong search
+// takes them from the environment's TAVORIX_STRONG_OFF, for matches that
+// measure what a feature gains.
+Reglages reglages_de(const char* eteints);
 
 // Counts of what the search did, for the tests and the tools.
 struct Compteurs {
@@ -82,6 +94,16 @@ class RechercheForte {
   // Forgets the ordering tables (a new game).
   void efface_ordre();
 
+  // A helper of a search on several threads: searches the root the main
+  // search set up (`racine` with `side` to move, keys computed; its root
+  // moves; the game's history) in the shared table until `arret` is
+  // raised or the depth of `limites` is reached, printing nothing and
+  // adding its nodes to `noeuds_maitre`. Helper `numero` 1, 3, ... starts a
+  // ply deeper, so that the helpers do not all search the same tree.
+  void aide(const EMPILAGE& racine, int side, const Coup* coups, int n, const LimitesCoup& limites,
+            const S_ENTREE_REPET* repetitions, int numero, const std::atomic<bool>& arret,
+            std::atomic<std::uint32_t>& noeuds_maitre);
+
   forte::Reglages reglages;
   forte::Compteurs compteurs;
 
@@ -93,7 +115,9 @@ class RechercheForte {
   template <int Us>
   int racine(EMPILAGE& r, int alpha, int beta, int depth);
   template <int Us>
-  int itere(EMPILAGE& r, const LimitesCoup& limites, const forte::PlanTemps& plan);
+  int itere(EMPILAGE& r, const LimitesCoup& limites, const forte::PlanTemps& plan, int premiere);
+  // The root's first ply: the move that led to it, its key, the check.
+  void ouvre_premier_pli(const EMPILAGE& racine, int side);
   template <int Us>
   bool joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply);
   template <int Us>
@@ -105,8 +129,8 @@ class RechercheForte {
   template <int Us>
   bool a_un_coup_legal(const EMPILAGE& r, int ply);
 
-  S_ENTREE_HASH* sonde(const EMPILAGE& r, int side);
-  void stocke(const EMPILAGE& r, int side, int score, Coup move, int borne, int depth, int ply);
+  bool sonde(const EMPILAGE& r, int side, int ply, forte::SondeForte& s) const;
+  void stocke(const EMPILAGE& r, int side, int score, int eval, Coup move, int borne, int depth, int ply);
   bool arrete();
   void compte();
   void publie(int score, long debut_ms, int depth);
@@ -114,6 +138,14 @@ class RechercheForte {
 
   Recherche& hote_;
   bool arret_ = false;
+  // On several threads: whether this is a helper, the team's stop, the
+  // main search's node counter and the nodes not yet added to it; whether
+  // this main search has helpers (its counter then has other writers).
+  bool aide_ = false;
+  const std::atomic<bool>* arret_equipe_ = nullptr;
+  std::atomic<std::uint32_t>* noeuds_maitre_ = nullptr;
+  std::uint32_t lot_ = 0;
+  bool partage_ = false;
   unsigned compteur_ = 0;
   int profondeur_racine_ = 1;
   int ply_min_nul_[2] = {0, 0};  // a null-move verification forbids nulls above it

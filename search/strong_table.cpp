@@ -134,6 +134,7 @@ bool TableForte::sonde(std::uint64_t cle, SondeForte& s) const {
     s.eval = eval_de(d);
     s.profondeur = profondeur_de(d);
     s.borne = borne_de(d);
+    s.courante = generation_de(d) == generation_.load(std::memory_order_relaxed);
     return true;
   }
   return false;

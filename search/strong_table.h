@@ -22,6 +22,7 @@ struct SondeForte {
   int eval;
   int profondeur;
   int borne;
+  bool courante = false;  // stored by a search of the current generation
 };
 
 // Depths are kept in 8 bits from this one up (quiescence stores negative

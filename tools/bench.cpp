@@ -1,9 +1,11 @@
 // bench [strong] [<depth>]: searches a fixed set of positions, each from fresh
 // tables, to a fixed reported depth on one thread, and prints the nodes of
 // each, then the total (the search's signature) and the speed.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 
 #include "board/echiquier.h"
@@ -13,6 +15,8 @@
 #include "search/search.h"
 #include "search/search_profile.h"
 #include "search/strong_search.h"
+#include "search/strong_table.h"
+#include "search/strong_threads.h"
 #include "tools/fixed_search.h"
 
 namespace {
@@ -76,10 +80,14 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
-  if (argc > 2 || (argc == 2 && (profondeur = std::atoi(argv[1])) <= 0)) {
-    std::fprintf(stderr, "usage: bench [strong] [<depth>]\n");
+  // The strong profile may search on several threads.
+  int threads = 1;
+  if (argc > (fort ? 3 : 2) || (argc >= 2 && (profondeur = std::atoi(argv[1])) <= 0) ||
+      (argc == 3 && ((threads = std::atoi(argv[2])) < 1 || threads > coeurs_machine()))) {
+    std::fprintf(stderr, "usage: bench [<depth>] | bench strong [<depth> [<threads>]]\n");
     return 2;
   }
+  threads_forte.store(threads);
   static CEchiquier board;
   board.Langage();
   if (board.AlloueHashTable(20) < 0) {
@@ -87,6 +95,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   unsigned long long total = 0;
+  std::vector<double> durees;
   const auto debut = std::chrono::steady_clock::now();
   int i = 0;
   for (const char* fen : positions) {
@@ -95,8 +104,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench: refused FEN %s\n", fen);
       return 1;
     }
-    if (fort) recherche_principale().forte().efface_ordre();
+    if (fort) {
+      recherche_principale().forte().efface_ordre();
+      forte::table_forte().efface(threads);
+    }
+    const auto depart = std::chrono::steady_clock::now();
     const unsigned long r = board.Analyse();
+    durees.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - depart).count());
     const unsigned long n = board.GetNodeCount();
     total += n;
     char coup[8];
@@ -107,5 +121,8 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   std::printf("Nodes searched: %llu\n", total);
   std::printf("Nodes/second: %llu\n", (unsigned long long)(double(total) / (secondes > 0 ? secondes : 1e-9)));
+  std::sort(durees.begin(), durees.end());
+  std::printf("Time to depth %d: median %.0f ms (%d thread%s)\n", profondeur, 1000 * durees[durees.size() / 2],
+              threads, threads > 1 ? "s" : "");
   return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "search/strong_threads.h"
+#include "search/strong_table.h"
 #include "search/search_flags.h"
 #include "frontend/shared/configuration.h"
 #include "frontend/shared/engine.h"
@@ -32,6 +34,7 @@ void nouvelle_partie() {
   // The session keeps the table across positions (Raz leaves it): a new game
   // starts from an empty one.
   efface_table_hash();
+  forte::table_forte().efface(threads_forte.load());
   echiquier.Raz();
   echiquier.Coup1();
 }

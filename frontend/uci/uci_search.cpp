@@ -11,6 +11,8 @@
 
 #include "board/move_generator.h"
 #include "board/pseudo_random.h"
+#include "search/strong_table.h"
+#include "search/search_profile.h"
 #include "search/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
@@ -321,6 +323,7 @@ std::string texte_score(int v) {
 }
 
 int remplissage_table() {
+  if (profil_recherche.load() == PROFIL_FORT) return forte::table_forte().remplissage();
   if (table_hash == nullptr || nb_entrees_hash == 0) return 0;
   const std::uint32_t n = std::min<std::uint32_t>(1000, nb_entrees_hash);
   std::uint32_t pris = 0;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "search/strong_threads.h"
+#include "search/strong_table.h"
 #include "search/search_flags.h"
 #include "frontend/shared/engine.h"
 #include "frontend/shared/messages.h"
@@ -190,6 +192,7 @@ Suite sur_reset(char*, const char*) {
   if (echiquier.conserve_table) {
     arrete_recherche();
     efface_table_hash();
+    forte::table_forte().efface(threads_forte.load());
   }
   return FAIT;
 }

@@ -8,6 +8,7 @@
 
 #include "book/opening_book.h"
 #include "search/search_profile.h"
+#include "search/strong_threads.h"
 #include "search_support.h"
 
 using namespace test_recherche;
@@ -18,13 +19,18 @@ struct Profil {
   const char* nom;
   int profil;
   int profondeur_tactique;  // reported depth that solves the whole set
+  int threads = 1;
 };
 
 class Profils : public ::testing::TestWithParam<Profil> {
  protected:
-  void SetUp() override { profil_recherche.store(GetParam().profil); }
+  void SetUp() override {
+    profil_recherche.store(GetParam().profil);
+    threads_forte.store(GetParam().threads);
+  }
   void TearDown() override {
     profil_recherche.store(PROFIL_CLASSIQUE);
+    threads_forte.store(1);
     score_nulle = nulle_avant_;
   }
 
@@ -128,5 +134,6 @@ TEST_P(Profils, DrawsByFiftyMovesRepetitionAndStalemate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProfiles, Profils,
-                         ::testing::Values(Profil{"classic", PROFIL_CLASSIQUE, 8}, Profil{"strong", PROFIL_FORT, 12}),
+                         ::testing::Values(Profil{"classic", PROFIL_CLASSIQUE, 8}, Profil{"strong", PROFIL_FORT, 12},
+                                           Profil{"strong_4_threads", PROFIL_FORT, 12, 4}),
                          [](const ::testing::TestParamInfo<Profil>& i) { return std::string(i.param.nom); });

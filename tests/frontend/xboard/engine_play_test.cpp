@@ -274,14 +274,24 @@ TEST(EnginePlay, SelfPlayGamesAreLegalWithTheirEndLines) {
   m.envoie("quit");
 }
 
-// Self-play at 5 s + 0.05 s for each search profile, the test keeping both
-// sides' clocks ("time" and "otim" before each "go"): every move legal and
-// no clock below zero.
-class SelfPlayClock : public ::testing::TestWithParam<const char*> {};
+// Self-play at 5 s + 0.05 s for each search profile (the strong one also on
+// four threads), the test keeping both sides' clocks ("time" and "otim"
+// before each "go"): every move legal and no clock below zero.
+struct JeuRapide {
+  const char* nom;
+  const char* profil;  // the program's switch
+  int coeurs;
+};
+class SelfPlayClock : public ::testing::TestWithParam<JeuRapide> {};
 
 TEST_P(SelfPlayClock, FastSelfPlayKeepsBothClocks) {
   TempDir dir;
-  Moteur m(dir.path(), {GetParam()});
+  const char* const profil = GetParam().profil;
+  Moteur m(dir.path(), {profil});
+  if (GetParam().coeurs > 1) {
+    m.envoie("protover 2");
+    m.envoie("cores " + std::to_string(GetParam().coeurs));
+  }
   m.envoie("level 0 0:05 0.05");
   m.envoie("new");
   Arbitre a;
@@ -293,16 +303,18 @@ TEST_P(SelfPlayClock, FastSelfPlayKeepsBothClocks) {
     const auto debut = Moteur::Horloge::now();
     m.envoie("go");
     std::string coup;
-    ASSERT_TRUE(m.coup(&coup, 30s)) << GetParam() << " ply " << demi;
+    ASSERT_TRUE(m.coup(&coup, 30s)) << profil << " ply " << demi;
     horloges_ms[cote] -= std::chrono::duration<double, std::milli>(Moteur::Horloge::now() - debut).count();
-    ASSERT_GT(horloges_ms[cote], 0) << GetParam() << " out of time at ply " << demi;
+    ASSERT_GT(horloges_ms[cote], 0) << profil << " out of time at ply " << demi;
     horloges_ms[cote] += 50;
     const int c = a.joue(coup);
-    ASSERT_TRUE(c == 0 || c == 2 || c == 3 || c == 4) << GetParam() << " " << coup << " " << c;
+    ASSERT_TRUE(c == 0 || c == 2 || c == 3 || c == 4) << profil << " " << coup << " " << c;
     m.envoie("force");
   }
   m.envoie("quit");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothProfiles, SelfPlayClock, ::testing::Values("-sclassic", "-sstrong"),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param + 2); });
+INSTANTIATE_TEST_SUITE_P(BothProfiles, SelfPlayClock,
+                         ::testing::Values(JeuRapide{"classic", "-sclassic", 1}, JeuRapide{"strong", "-sstrong", 1},
+                                           JeuRapide{"strong_4_threads", "-sstrong", 4}),
+                         [](const ::testing::TestParamInfo<JeuRapide>& i) { return std::string(i.param.nom); });
