@@ -30,7 +30,7 @@ struct Lecture {
 // Games (or lines) from a text, read as the builder reads a file.
 std::unique_ptr<Lecture> lit(const std::string& texte, bool lignes = false, int plies = 24) {
   auto l = std::make_unique<Lecture>();
-  std::FILE* f = std::tmpfile();
+  std::FILE* f = flux_temporaire();
   std::fwrite(texte.data(), 1, texte.size(), f);
   std::rewind(f);
   JournalLivre j;

@@ -5,12 +5,23 @@
 #define TAVORIX_TESTS_TEMP_DIR_H
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
+
+// A scratch stream as std::tmpfile() gives it. Windows' C library names it
+// in one folder shared by the test programs running side by side, where a
+// name can be taken: it then answers null, and another try takes the next
+// name.
+inline std::FILE* flux_temporaire() {
+  for (int essai = 0; essai < 100; ++essai)
+    if (std::FILE* f = std::tmpfile()) return f;
+  throw std::system_error(errno, std::generic_category(), "no scratch stream");
+}
 
 class TempDir {
  public:

@@ -125,7 +125,7 @@ class Options : public ::testing::Test {
   TempDir dir;
   std::FILE* sortie = nullptr;
   void SetUp() override {
-    sortie = std::tmpfile();
+    sortie = flux_temporaire();
     flux_sortie = sortie;
     repertoire_tablebases[0] = '\0';
     echiquier.SetTempsLimite(60, 60);

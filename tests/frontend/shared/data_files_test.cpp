@@ -174,7 +174,7 @@ TEST(Information, HelpAndVersionAnswerAtOnce) {
   InDirectory ici(dir.path());
   for (const Cas& c : cas) {
     ASSERT_GE(alloue_tables(16), 0);
-    std::FILE* sortie = std::tmpfile();
+    std::FILE* sortie = flux_temporaire();
     flux_sortie = sortie;
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), "tavorix");

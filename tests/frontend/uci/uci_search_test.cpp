@@ -22,6 +22,7 @@
 #include "search/strong_table.h"
 #include "search/strong_threads.h"
 #include "support/board_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST(UciOptions, ThreadsAndHashTakeTheirRangeAndKeepTheOldValueOtherwise) {
   ASSERT_GE(echiquier.AlloueHashTable(16), 0);
   for (const auto& k : cas) {
     plafond_options = k.plafond_mo == 0 ? SIZE_MAX : k.plafond_mo << 20;
-    std::FILE* sortie = std::tmpfile();
+    std::FILE* sortie = flux_temporaire();
     ASSERT_NE(sortie, nullptr);
     flux_sortie = sortie;
     commande_setoption(k.args);
@@ -182,8 +183,8 @@ TEST(UciOptions, ThreadsAndHashTakeTheirRangeAndKeepTheOldValueOtherwise) {
 // A UCI session run in the process leaves the xboard loop's hooks and
 // settings as it found them (the fuzzer runs both kinds of session).
 TEST(UciLoop, SessionPutsTheXboardSettingsBack) {
-  std::FILE* sortie = std::tmpfile();
-  std::FILE* entree = std::tmpfile();
+  std::FILE* sortie = flux_temporaire();
+  std::FILE* entree = flux_temporaire();
   ASSERT_TRUE(sortie != nullptr && entree != nullptr);
   std::fputs("isready\nsetoption name Move Overhead value 70\ngo depth 1\nquit\nisready\n", entree);
   std::rewind(entree);

@@ -26,7 +26,7 @@ namespace {
 
 // Lines that lit_commande returns for an input, up to the end.
 std::vector<std::string> lignes(const std::string& input) {
-  std::FILE* f = std::tmpfile();
+  std::FILE* f = flux_temporaire();
   std::fwrite(input.data(), 1, input.size(), f);
   std::rewind(f);
   std::vector<std::string> out;
@@ -55,7 +55,7 @@ TEST(LitCommande, ReadsLinesWholeUpToTheBoundAndDropsTheRestPastIt) {
   EXPECT_EQ(lignes(std::string(63, 'c') + "\r\n")[0], std::string(63, 'c'));
   EXPECT_EQ(lignes(std::string(LONGUEUR_LIGNE_MAX, 'd') + "\r\n")[0], std::string(LONGUEUR_LIGNE_MAX, 'd'));
 
-  std::FILE* f = std::tmpfile();
+  std::FILE* f = flux_temporaire();
   const std::string trop = std::string(LONGUEUR_LIGNE_MAX, 'x') + "quit";
   std::fprintf(f, "%s\nnext\n", trop.c_str());
   std::rewind(f);
@@ -85,7 +85,7 @@ class Boucle : public ::testing::Test {
 
   static void SetUpTestSuite() { ASSERT_GE(echiquier.AlloueHashTable(13), 0); }
   void SetUp() override {
-    sortie = std::tmpfile();
+    sortie = flux_temporaire();
     flux_sortie = sortie;
     corps_recherche = nullptr;  // these tests watch the loop, not the search
     echiquier.conserve_table = 0;
@@ -117,7 +117,7 @@ class Boucle : public ::testing::Test {
     std::rewind(sortie);
     for (int c; (c = std::fgetc(sortie)) != EOF;) s.push_back(char(c));
     std::fclose(sortie);
-    sortie = std::tmpfile();
+    sortie = flux_temporaire();
     flux_sortie = sortie;
     return s;
   }
@@ -402,7 +402,7 @@ TEST_F(BoucleAvecRecherche, QuitAndEndOfInputStopTheSearch) {
   envoie("go");
   EXPECT_EQ(envoie("quit"), LIGNE_QUITTE);
   EXPECT_EQ(recherche_active.load(), 0);
-  std::FILE* in = std::tmpfile();
+  std::FILE* in = flux_temporaire();
   std::fputs("go\n", in);
   std::rewind(in);
   EXPECT_EQ(boucle_commandes(in), 0);

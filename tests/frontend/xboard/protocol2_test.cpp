@@ -275,7 +275,7 @@ TEST(Protocole2Options, CoresAndMemoryTakeTheirRangeAndKeepTheOldValueOtherwise)
   allocation_tables = allocation_plafonnee;
   // The replies to one line.
   auto envoie = [](const std::string& texte) {
-    std::FILE* sortie = std::tmpfile();
+    std::FILE* sortie = flux_temporaire();
     if (sortie == nullptr) return std::string("no temporary file");
     flux_sortie = sortie;
     char ligne[TAILLE_LIGNE];
