@@ -169,6 +169,19 @@ int RechercheForte::itere(EMPILAGE& r, const LimitesCoup& limites, const forte::
   return profondeur_finie;
 }
 
+void RechercheForte::ouvre_etat(int side, bool vieillit) {
+  hote_.fixe_trait_racine(side);
+  hote_.recherche_abandonnee = false;
+  arret_ = false;
+  compteur_ = 0;
+  ply_min_nul_[0] = ply_min_nul_[1] = 0;
+  if (vieillit) {
+    for (auto& h : historique_[0]) h = std::int16_t(h / 2);
+    for (auto& h : historique_[1]) h = std::int16_t(h / 2);
+  }
+  for (auto& p : pile_) p.tueurs[0] = p.tueurs[1] = 0;
+}
+
 void RechercheForte::ouvre_premier_pli(const EMPILAGE& racine, int side) {
   pile_[0] = forte::Pli{};
   pile_[0].coup = Coup(racine.dernier_coup_joue) & 0xFFFF;
@@ -191,14 +204,7 @@ void RechercheForte::aide(const EMPILAGE& racine, int side, const Coup* coups, i
   hote_.profondeur_selective = 0;
   std::memcpy(hote_.repetitions, repetitions, sizeof hote_.repetitions);
   prepare_evaluation(hote_.evaluation, &r);
-  hote_.fixe_trait_racine(side);
-  hote_.recherche_abandonnee = false;
-  arret_ = false;
-  compteur_ = 0;
-  ply_min_nul_[0] = ply_min_nul_[1] = 0;
-  for (auto& h : historique_[0]) h = std::int16_t(h / 2);
-  for (auto& h : historique_[1]) h = std::int16_t(h / 2);
-  for (auto& p : pile_) p.tueurs[0] = p.tueurs[1] = 0;
+  ouvre_etat(side, true);
   nb_racine_ = n;
   std::memcpy(racine_, coups, sizeof(Coup) * std::size_t(n));
   score_racine_ = 0;
@@ -278,16 +284,7 @@ int RechercheForte::recherche_iterative(int side, Coup* liste, int, int, const L
   debut_ms_ = maintenant_ms();
   hote_.etat_iteration = ETAT_ITERATION{};
   hote_.coup_courant.store(0);
-  hote_.fixe_trait_racine(side);
-  hote_.recherche_abandonnee = false;
-  arret_ = false;
-  compteur_ = 0;
-  ply_min_nul_[0] = ply_min_nul_[1] = 0;
-  if (new_search) {
-    for (auto& h : historique_[0]) h = std::int16_t(h / 2);
-    for (auto& h : historique_[1]) h = std::int16_t(h / 2);
-  }
-  for (auto& p : pile_) p.tueurs[0] = p.tueurs[1] = 0;
+  ouvre_etat(side, new_search != 0);
 
   // Step 3. The root moves: legal, allowed, the last best first.
   nb_racine_ = 0;

@@ -116,6 +116,10 @@ class RechercheForte {
   int racine(EMPILAGE& r, int alpha, int beta, int depth);
   template <int Us>
   int itere(EMPILAGE& r, const LimitesCoup& limites, const forte::PlanTemps& plan, int premiere);
+  // What every search starts from, the main one's and a helper's: the root
+  // side, the stop cleared, the killers empty and, for a new move
+  // (`vieillit`), the history halved so that old lessons fade.
+  void ouvre_etat(int side, bool vieillit);
   // The root's first ply: the move that led to it, its key, the check.
   void ouvre_premier_pli(const EMPILAGE& racine, int side);
   template <int Us>
