@@ -17,6 +17,9 @@
 #   -seed N        which openings are drawn (default 1)
 #   -names A,B     names in the games (default A,B)
 #   -dir FOLDER    the engines' working folder (default the current one)
+#   -sprt E0,E1    stop early once a sequential test decides between an
+#                  Elo difference of E0 and one of E1 (5% errors each way);
+#                  -n stays the most games played
 #   -debug         keep xboard's log of the engines' traffic
 # Every opening is played twice, each engine taking each colour once. Exit
 # status 0 when the match was played, 1 when it could not be, whatever the
@@ -24,8 +27,8 @@
 set -eu
 
 games=100 control=10+0.1 side_by_side=4 out=match-out plies=8 seed=1 names=A,B
-openings=/usr/share/pgn-extract/eco.pgn dir=$(pwd) debug=false
-usage() { sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+openings=/usr/share/pgn-extract/eco.pgn dir=$(pwd) debug=false sprt=""
+usage() { sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case $1 in
     -n) games=$2; shift 2 ;;
@@ -37,6 +40,7 @@ while [ $# -gt 0 ]; do
     -seed) seed=$2; shift 2 ;;
     -names) names=$2; shift 2 ;;
     -dir) dir=$2; shift 2 ;;
+    -sprt) sprt=$2; shift 2 ;;
     -debug) debug=true; shift ;;
     -h|--help) usage ;;
     -*) echo "match.sh: unknown option $1" >&2; usage ;;
@@ -50,6 +54,11 @@ case $games in ''|*[!0-9]*) echo "match.sh: -n wants a number" >&2; exit 2 ;; es
 case $side_by_side in ''|*[!0-9]*|0) echo "match.sh: -c wants a number above 0" >&2; exit 2 ;; esac
 [ "$name_a" != "$name_b" ] || { echo "match.sh: the two names must differ" >&2; exit 2; }
 games=$(( (games + 1) / 2 * 2 ))
+if [ -n "$sprt" ]; then
+  elo0=${sprt%%,*} elo1=${sprt#*,}
+  awk -v a="$elo0" -v b="$elo1" 'BEGIN { ok = a ~ /^-?[0-9.]+$/ && b ~ /^-?[0-9.]+$/ && b + 0 > a + 0; exit !ok }' ||
+    { echo "match.sh: -sprt wants E0,E1 with E1 above E0" >&2; exit 2; }
+fi
 
 xboard=/usr/games/xboard pgn_extract=/usr/games/pgn-extract
 # xboard runs a UCI engine through the "polyglot" it finds on the path.
@@ -159,42 +168,9 @@ while [ "$i" -le "$side_by_side" ] && [ "$i" -le "$games" ]; do
   sleep 1
 done
 
-# A game lasts at most about 2 * (time + 200 moves' increments); no game
-# that has not ended by then will.
-limit=$(awk -v s="$seconds" -v i="$increment" -v m="$moves" -v g="$games" -v c="$side_by_side" 'BEGIN {
-  if (i < 0) i = 0; game = 2 * (s * (m > 100 ? 1 : 100 / m) + 100 * i) + 30
-  printf "%d", (g / c + 1) * game * 2 + 120 }')
-start=$(date +%s)
-reported=0
-while :; do
-  alive=0
-  for p in $pids; do kill -0 "$p" 2>/dev/null && alive=1; done
-  [ "$alive" -eq 0 ] && break
-  [ "$(played)" -ge "$games" ] && break
-  # xboard stops on a fatal error (an engine it cannot start) but stays up.
-  if grep -h -E "^xboard: (Failed|No engine|Can't|Bad|Could not)" "$out"/xboard-*.out >&2; then
-    echo "match.sh: xboard failed" >&2
-    break
-  fi
-  now=$(date +%s)
-  [ $((now - start)) -gt "$limit" ] && { echo "match.sh: the match ran out of time ($limit s)" >&2; break; }
-  n=$(played)
-  if [ "$n" -ge $((reported + 20)) ]; then reported=$n; echo "$reported games played"; fi
-  sleep 2
-done
-# An instance whose last game is over waits for games left to others: end
-# its xboard once every game has a result; xvfb-run then stops its X server
-# and removes its files.
-sleep 2
-for p in $pids; do
-  for x in $(ps -o pid=,comm= -g "$p" 2>/dev/null | awk '$2 == "xboard" { print $1 }'); do kill -TERM "$x" 2>/dev/null || true; done
-done
-for p in $pids; do wait "$p" 2>/dev/null || true; done
-
-[ -f "$out/games.pgn" ] || { echo "match.sh: no game was saved (see $out/xboard-1.out)" >&2; exit 1; }
-
 # One line a game: its number, White, Black, the result and how it ended
 # (xboard's last comment, which may run over lines).
+game_lines() {
 awk '
   /^\[White "/ { white = $0; sub(/^\[White "/, "", white); sub(/"\]$/, "", white); text = ""; next }
   /^\[Black "/ { black = $0; sub(/^\[Black "/, "", black); sub(/"\]$/, "", black); next }
@@ -209,14 +185,78 @@ awk '
       text = ""
     }
   }' "$out/games.pgn" >"$out/games.txt"
+}
+
+
+# The sequential test on the games so far: its log-likelihood ratio and H1
+# (E1 holds), H0 (E0 holds) or - (play on). Scores are modelled with draws
+# (the normal approximation of the trinomial); each outcome counts half a
+# game more, so that a few one-sided games alone cannot decide.
+sprt_state() {
+  awk -F '\t' -v a="$name_a" -v e0="$elo0" -v e1="$elo1" '
+    function score(e) { return 1 / (1 + exp(-e * log(10) / 400)) }
+    $4 == "1/2-1/2" { d++ }
+    $4 == "1-0" || $4 == "0-1" { if (($4 == "1-0") == ($2 == a)) w++; else l++ }
+    END {
+      w += 0.5; l += 0.5; d += 0.5; n = w + l + d
+      s = (w + d / 2) / n; v = (w + d / 4) / n - s * s
+      s0 = score(e0); s1 = score(e1)
+      llr = n * (s1 - s0) * (2 * s - s0 - s1) / (2 * v)
+      bound = log(0.95 / 0.05)
+      printf "%.2f %s\n", llr, (llr >= bound ? "H1" : (llr <= -bound ? "H0" : "-"))
+    }' "$out/games.txt"
+}
+
+# A game lasts at most about 2 * (time + 200 moves' increments); no game
+# that has not ended by then will.
+limit=$(awk -v s="$seconds" -v i="$increment" -v m="$moves" -v g="$games" -v c="$side_by_side" 'BEGIN {
+  if (i < 0) i = 0; game = 2 * (s * (m > 100 ? 1 : 100 / m) + 100 * i) + 30
+  printf "%d", (g / c + 1) * game * 2 + 120 }')
+start=$(date +%s)
+reported=0 tested=0 verdict="-"
+while :; do
+  alive=0
+  for p in $pids; do kill -0 "$p" 2>/dev/null && alive=1; done
+  [ "$alive" -eq 0 ] && break
+  [ "$(played)" -ge "$games" ] && break
+  # xboard stops on a fatal error (an engine it cannot start) but stays up.
+  if grep -h -E "^xboard: (Failed|No engine|Can't|Bad|Could not)" "$out"/xboard-*.out >&2; then
+    echo "match.sh: xboard failed" >&2
+    break
+  fi
+  now=$(date +%s)
+  [ $((now - start)) -gt "$limit" ] && { echo "match.sh: the match ran out of time ($limit s)" >&2; break; }
+  n=$(played)
+  if [ "$n" -ge $((reported + 20)) ]; then reported=$n; echo "$reported games played"; fi
+  if [ -n "$sprt" ] && [ "$n" -gt "$tested" ] && [ -f "$out/games.pgn" ]; then
+    tested=$n
+    game_lines
+    verdict=$(sprt_state | cut -d' ' -f2)
+    [ "$verdict" = "-" ] || { echo "the sequential test decided after $n games"; break; }
+  fi
+  sleep 2
+done
+# An instance whose last game is over waits for games left to others: end
+# its xboard once every game has a result; xvfb-run then stops its X server
+# and removes its files.
+sleep 2
+for p in $pids; do
+  for x in $(ps -o pid=,comm= -g "$p" 2>/dev/null | awk '$2 == "xboard" { print $1 }'); do kill -TERM "$x" 2>/dev/null || true; done
+done
+for p in $pids; do wait "$p" 2>/dev/null || true; done
+
+[ -f "$out/games.pgn" ] || { echo "match.sh: no game was saved (see $out/xboard-1.out)" >&2; exit 1; }
+game_lines
 
 # The score of A, the Elo difference with its 95% error, then the faults.
-awk -F '\t' -v a="$name_a" -v b="$name_b" -v control="$control" -v wanted="$games" '
+stopped=0
+[ "$verdict" = "-" ] || stopped=1
+awk -F '\t' -v a="$name_a" -v b="$name_b" -v control="$control" -v wanted="$games" -v stopped="$stopped" '
   function elo(p) { return -400 * log(1 / p - 1) / log(10) }
   {
     ours = ($2 == a) ? "white" : "black"
     if ($4 == "1/2-1/2") { d++; s = 0.5 }
-    else if ($4 == "*") { u++; s = -1 }
+    else if ($4 == "*") { u++; s = -1; if (stopped) next }
     else if (($4 == "1-0") == (ours == "white")) { w++; s = 1 } else { l++; s = 0 }
     if (s >= 0) { n++; sum += s; sq += s * s }
     why = tolower($5); kind = ""
@@ -239,4 +279,14 @@ awk -F '\t' -v a="$name_a" -v b="$name_b" -v control="$control" -v wanted="$game
     printf "%s", faults
     if (faults == "") print "faults: none"
   }' "$out/games.txt"
+if [ -n "$sprt" ]; then
+  set -- $(sprt_state)
+  case $2 in
+    H1) decision="stopped: the difference is $elo1 or more" ;;
+    H0) decision="stopped: the difference is $elo0 or less" ;;
+    *) decision="undecided" ;;
+  esac
+  bound=$(awk 'BEGIN { printf "%.2f", log(0.95 / 0.05) }')
+  echo "sequential test of $elo0 against $elo1 Elo: LLR $1 (bounds -$bound, $bound), $decision"
+fi
 echo "games: $out/games.pgn"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The match tool on two short games against phalanx (a score, an Elo line, no
 # fault), then two games against an engine that plays an illegal move (both
-# faults reported with their games).
+# faults reported with their games), then a sequential test against it that
+# stops long before its most games.
 # usage: match_test.sh <engine binary> <output folder>
 set -eu
 engine=$1 out=$2
@@ -27,4 +28,15 @@ grep -q '(W/L/D 2/0/0)' "$out/faulty.txt" || { echo "the illegal moves did not l
 for game in 1 2; do
   grep -q "^fault: game $game (.*): illegal move: " "$out/faulty.txt" || { echo "game $game: no fault reported"; exit 1; }
 done
-echo "match tool: scores and faults reported"
+
+sh "$match" -n 40 -c 2 -tc 5+0.05 -sprt 0,200 -names Tavorix,Faulty -o "$out/sequential" "$engine" \
+  "sh $here/illegal_mover.sh" >"$out/sequential.txt" 2>&1 || { cat "$out/sequential.txt"; echo "the match was not played"; exit 1; }
+cat "$out/sequential.txt"
+played=$(sed -n 's/^Tavorix vs Faulty at 5+0.05: \([0-9]*\) games of 40$/\1/p' "$out/sequential.txt")
+[ -n "$played" ] && [ "$played" -ge 2 ] && [ "$played" -lt 20 ] || { echo "the test did not stop early"; exit 1; }
+grep -q '^sequential test of 0 against 200 Elo: LLR .*, stopped: the difference is 200 or more$' "$out/sequential.txt" ||
+  { echo "no decision for the engine that wins every game"; exit 1; }
+# Every game counted was a forfeit, and a game the stop cut short is no fault.
+[ "$(grep -c '^fault: .*: illegal move: ' "$out/sequential.txt")" -eq "$played" ] || { echo "faults do not match the games"; exit 1; }
+! grep -q 'crash or unfinished' "$out/sequential.txt" || { echo "the stop was reported as a fault"; exit 1; }
+echo "match tool: scores, faults and the sequential test reported"
