@@ -239,10 +239,14 @@ done
 # An instance whose last game is over waits for games left to others: end
 # its xboard once every game has a result; xvfb-run then stops its X server
 # and removes its files.
+# An xboard stopped in the middle of a game (by the sequential test) may
+# not heed TERM: after 10 seconds it is killed, and xvfb-run still cleans up.
+xboards() { for p in $pids; do ps -o pid=,comm= -g "$p" 2>/dev/null | awk '$2 == "xboard" { print $1 }'; done; }
 sleep 2
-for p in $pids; do
-  for x in $(ps -o pid=,comm= -g "$p" 2>/dev/null | awk '$2 == "xboard" { print $1 }'); do kill -TERM "$x" 2>/dev/null || true; done
-done
+for x in $(xboards); do kill -TERM "$x" 2>/dev/null || true; done
+waited=0
+while [ -n "$(xboards)" ] && [ "$waited" -lt 10 ]; do sleep 1; waited=$((waited + 1)); done
+for x in $(xboards); do kill -KILL "$x" 2>/dev/null || true; done
 for p in $pids; do wait "$p" 2>/dev/null || true; done
 
 [ -f "$out/games.pgn" ] || { echo "match.sh: no game was saved (see $out/xboard-1.out)" >&2; exit 1; }
