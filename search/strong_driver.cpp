@@ -178,6 +178,9 @@ void RechercheForte::ouvre_etat(int side, bool vieillit) {
   if (vieillit) {
     for (auto& h : historique_[0]) h = std::int16_t(h / 2);
     for (auto& h : historique_[1]) h = std::int16_t(h / 2);
+    // The evaluation is prepared afresh for each root: its old errors count half.
+    for (auto& camp : correction_)
+      for (auto& c : camp) c /= 2;
   }
   for (auto& p : pile_) p.tueurs[0] = p.tueurs[1] = 0;
 }

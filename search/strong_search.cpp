@@ -42,6 +42,14 @@ constexpr int PROFONDEUR_VERIFICATION_NUL = 10;
 // One ply less where there is no table move.
 constexpr int PROFONDEUR_REDUCTION_INTERNE = 4;
 
+// Singular extension: a table move, a lower bound from nearly this depth,
+// whose alternatives all fail below its score less a margin is searched a
+// ply deeper. When even the alternatives reach beta, several moves refute
+// the opponent's and the node cuts.
+constexpr int PROFONDEUR_SINGULIERE = 8;
+constexpr int RECUL_TABLE_SINGULIERE = 3;
+constexpr int marge_singuliere(int depth) { return 8 * depth; }  // 2 centipawns a ply
+
 // Futility: a quiet move that cannot bring the static score up to alpha.
 constexpr int PROFONDEUR_FUTILITE = 8;
 constexpr int marge_futilite(int depth) { return 400 + 320 * depth; }
@@ -63,6 +71,15 @@ constexpr int PROFONDEUR_REDUCTION = 3;
 constexpr double BASE_REDUCTION = 0.75;
 constexpr double DIVISEUR_REDUCTION = 2.25;
 constexpr int HISTOIRE_PAR_PLI = 8192;  // history that earns a ply less (or more)
+
+// Correction of the static evaluation: entries hold the average error, in
+// units times GRAIN_CORRECTION, of the evaluation of a pawn structure against
+// the searches' results, each search weighing by its depth.
+constexpr int GRAIN_CORRECTION = 256;
+constexpr int CORRECTION_MAX = PION * GRAIN_CORRECTION;  // a pawn at most
+constexpr int POIDS_CORRECTION_MAX = 16;                 // of 256
+// Past this evaluation the game is decided whatever the error: left alone.
+constexpr int EVAL_CORRIGEE_MAX = 10 * PION;
 
 // Quiescence: a capture that cannot reach alpha even with this margin.
 constexpr int MARGE_DELTA = 2 * PION;
@@ -160,7 +177,8 @@ Reglages reglages_de(const char* eteints) {
       {"mate-distance", &Reglages::distance_mat},  {"history", &Reglages::historique},
       {"killers", &Reglages::tueurs},              {"counter-moves", &Reglages::contre_coups},
       {"continuation", &Reglages::continuation},   {"internal-reduction", &Reglages::reduction_interne},
-      {"quiescence-table", &Reglages::coupe_quiescence},
+      {"quiescence-table", &Reglages::coupe_quiescence}, {"singular", &Reglages::singuliere},
+      {"correction", &Reglages::correction},
   };
   const std::string liste = std::string(",") + eteints + ",";
   for (const auto& n : noms)
@@ -185,6 +203,7 @@ void RechercheForte::efface_ordre() {
   std::memset(contres_, 0, sizeof contres_);
   std::fill(suites_.get(), suites_.get() + std::size_t(forte::SUITES) * forte::SUITES, std::int16_t(0));
   for (auto& p : pile_) p = forte::Pli{};
+  std::memset(correction_, 0, sizeof correction_);
 }
 
 bool RechercheForte::arrete() {
@@ -309,6 +328,24 @@ bool RechercheForte::a_un_coup_legal(const EMPILAGE& r, int ply) {
   return false;
 }
 
+// ------------------------------------------------------- correction
+template <int Us>
+int RechercheForte::corrige(const EMPILAGE& r, int brute) const {
+  if (!reglages.correction || brute >= EVAL_CORRIGEE_MAX || brute <= -EVAL_CORRIGEE_MAX) return brute;
+  const int c = correction_[Us][r.cle_pions[0] & (forte::CORRECTIONS - 1)] / GRAIN_CORRECTION;
+  return std::clamp(brute + c, -SEUIL_MAT + 1, SEUIL_MAT - 1);
+}
+
+template <int Us>
+void RechercheForte::apprend_correction(const EMPILAGE& r, int brute, int score, int depth) {
+  if (brute >= EVAL_CORRIGEE_MAX || brute <= -EVAL_CORRIGEE_MAX) return;
+  std::int32_t& e = correction_[Us][r.cle_pions[0] & (forte::CORRECTIONS - 1)];
+  const int poids = std::min(depth + 1, POIDS_CORRECTION_MAX);
+  const long ecart = long(score - brute) * GRAIN_CORRECTION;
+  const long v = (long(e) * (256 - poids) + ecart * poids) / 256;
+  e = std::int32_t(std::clamp<long>(v, -CORRECTION_MAX, CORRECTION_MAX));
+}
+
 void RechercheForte::copie_pv(int ply, Coup m) {
   pv_[ply][ply] = m;
   for (int i = ply + 1; i < pv_long_[ply + 1]; ++i) pv_[ply][i] = pv_[ply + 1][i];
@@ -377,8 +414,10 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   // Step 3. Stand pat.
   int meilleur = -SCORE_INFINI;
   int statique = EVAL_AUCUNE;
+  int brute = EVAL_AUCUNE;  // what the table keeps: the evaluation itself
   if (!en_echec) {
-    statique = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
+    brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
+    statique = corrige<Us>(r, brute);
     pile_[ply].eval = statique;
     if (statique >= beta) return statique;
     if (statique > alpha) alpha = statique;
@@ -447,7 +486,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   }
   if (en_echec && legaux == 0) return ply - SCORE_MAT;
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
-  stocke(r, Us, meilleur, statique, best, borne, 0, ply);
+  stocke(r, Us, meilleur, brute, best, borne, 0, ply);
   return meilleur;
 }
 
@@ -492,7 +531,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     coup_table = t.coup;
     borne_table = t.borne;
     score_table = t.score;
-    if (!pv && borne_table != BORNE_VIDE && t.profondeur >= depth &&
+    if (!pv && p.exclu == 0 && borne_table != BORNE_VIDE && t.profondeur >= depth &&
         (borne_table == BORNE_EXACTE || (borne_table == BORNE_INFERIEURE && score_table >= beta) ||
          (borne_table == BORNE_SUPERIEURE && score_table <= alpha))) {
       ++compteurs.coupures_table;
@@ -503,6 +542,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   // Step 6. Tablebases near the root (the main search only: the probe's
   // state is the program's).
   if (!aide_ &&
+      p.exclu == 0 &&
       ply <= PLY_TABLES &&
       r.nb_pieces_blanches + r.nb_pieces_noires + r.nb_pions_blancs + r.nb_pions_noirs <= HOMMES_TABLES) {
     if (tavorix::tb_materiel(r.case_piece, r.type_piece) <= 0) return nul;
@@ -516,10 +556,12 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   // Step 7. Static evaluation, bettered by the table's bound, and whether
   // it improves on ours two plies ago.
   int eval = EVAL_AUCUNE;
+  int brute = EVAL_AUCUNE;
   if (!en_echec) {
     // The table's evaluation is this search's (the evaluation depends on
     // the root it was prepared for).
-    p.eval = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
+    brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
+    p.eval = corrige<Us>(r, brute);
     eval = p.eval;
     if (trouve && borne_table != BORNE_VIDE && score_table > -SEUIL_MAT && score_table < SEUIL_MAT &&
         (borne_table == BORNE_EXACTE || (borne_table == BORNE_INFERIEURE && score_table > eval) ||
@@ -534,6 +576,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   // Step 8. Reverse futility.
   if (reglages.futilite_inverse &&
       !pv &&
+      p.exclu == 0 &&
       !en_echec &&
       depth <= PROFONDEUR_FUTILITE_INVERSE &&
       eval < SEUIL_MAT &&
@@ -543,6 +586,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   // Step 9. Null move.
   if (reglages.coup_nul &&
       !pv &&
+      p.exclu == 0 &&
       !en_echec &&
       p.coup != 0 &&
       depth >= PROFONDEUR_NUL &&
@@ -578,7 +622,29 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   // Step 10. Internal reduction without a table move.
   if (reglages.reduction_interne && coup_table == 0 && depth >= PROFONDEUR_REDUCTION_INTERNE && (pv || cut)) --depth;
 
-  // Step 11. Our moves, scored: table move, good captures and queen
+  // Step 11. Singular extension of the table move, or a cut when the other
+  // moves alone reach beta.
+  int extension_table = 0;
+  if (reglages.singuliere &&
+      p.exclu == 0 &&
+      depth >= PROFONDEUR_SINGULIERE &&
+      coup_table != 0 &&
+      (borne_table == BORNE_INFERIEURE || borne_table == BORNE_EXACTE) &&
+      t.profondeur >= depth - RECUL_TABLE_SINGULIERE &&
+      score_table > -SEUIL_MAT &&
+      score_table < SEUIL_MAT &&
+      ply < 2 * profondeur_racine_) {
+    const int beta_singulier = score_table - marge_singuliere(depth);
+    p.exclu = coup_table;
+    const int v = noeud<Us>(r, beta_singulier - 1, beta_singulier, (depth - 1) / 2, ply, cut);
+    p.exclu = 0;
+    pv_long_[ply] = ply;  // the test's line is not the node's
+    if (arret_) return 0;
+    if (v < beta_singulier) extension_table = 1;
+    else if (beta_singulier >= beta) return beta_singulier;
+  }
+
+  // Step 12. Our moves, scored: table move, good captures and queen
   // promotions, killers, counter-move, quiet moves by history, losing
   // captures, under-promotions.
   Coup* list = listes_[ply];
@@ -607,7 +673,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
   }
 
-  // Step 12. The move loop: principal-variation search with late-move
+  // Step 13. The move loop: principal-variation search with late-move
   // reductions, pruning near the leaves.
   const int alpha0 = alpha;
   int meilleur = -SCORE_INFINI;
@@ -623,6 +689,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     const bool prise = est_prise(r, m);
     const bool calme = !prise && !est_promotion(m);
     const int score_ordre = scores[i];
+    if (m == p.exclu) continue;
     if (calme && saute_calmes) continue;
     int profondeur_reduite = depth - 1;
     if (calme && depth >= 1 && legaux >= 1) {
@@ -630,7 +697,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       if (profondeur_reduite < 0) profondeur_reduite = 0;
     }
 
-    // Step 13. Pruning near the leaves, once a move keeps us from being
+    // Step 14. Pruning near the leaves, once a move keeps us from being
     // mated; a quiet check is never pruned (mating attacks live on them).
     if (legaux >= 1 && meilleur > -SEUIL_MAT && r.*C::nb_pieces > 1) {
       if (calme && echec_direct<Us>(r, m)) {
@@ -660,9 +727,9 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     compte();
     if (calme) ++calmes_essayes;
     const bool echec = pile_[ply + 1].en_echec;
-    const int nouvelle = depth - 1;
+    const int nouvelle = depth - 1 + (m == coup_table ? extension_table : 0);
 
-    // Step 14. Late-move reductions, then the null window, then the full one.
+    // Step 15. Late-move reductions, then the null window, then the full one.
     int v;
     if (reglages.reductions && depth >= PROFONDEUR_REDUCTION && legaux > 1 + (pv ? 1 : 0) &&
         (calme || score_ordre < ORDRE_BONNE_PRISE)) {
@@ -697,14 +764,29 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     if (calme && nb_calmes < 64) calmes[nb_calmes++] = m;
   }
 
-  // Step 15. Mate or stalemate.
-  if (legaux == 0) return en_echec ? ply - SCORE_MAT : nul;
+  // Step 16. Mate or stalemate; in a singular test, only the move left out.
+  if (legaux == 0) return p.exclu != 0 ? alpha : (en_echec ? ply - SCORE_MAT : nul);
 
-  // Step 16. Ordering tables and the table.
+  // Step 17. Ordering tables and the table (not for a singular test, whose
+  // result is not the node's).
   if (meilleur >= beta && !est_prise(r, best) && !est_promotion(best))
     note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
-  stocke(r, Us, meilleur, p.eval, best, borne, depth, ply);
+  if (p.exclu == 0) stocke(r, Us, meilleur, brute, best, borne, depth, ply);
+
+  // Step 18. What the evaluation missed, learnt from a quiet result whose
+  // bound says on which side of it the truth lies. A draw's score (kept
+  // exact up the tree) says nothing of the evaluation.
+  if (reglages.correction &&
+      p.exclu == 0 &&
+      !en_echec &&
+      meilleur != nul &&
+      (best == 0 || (!est_prise(r, best) && !est_promotion(best))) &&
+      meilleur > -SEUIL_MAT &&
+      meilleur < SEUIL_MAT &&
+      !(borne == BORNE_INFERIEURE && meilleur <= p.eval) &&
+      !(borne == BORNE_SUPERIEURE && meilleur >= p.eval))
+    apprend_correction<Us>(r, brute, meilleur, depth);
   return meilleur;
 }
 

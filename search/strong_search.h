@@ -47,15 +47,17 @@ struct Reglages {
   bool continuation = true;
   bool reduction_interne = true;  // one ply less without a table move
   bool coupe_quiescence = true;   // table cuts in the quiescence search
+  bool singuliere = true;         // the table move extended when alone good
+  bool correction = true;         // static evaluation corrected by search results
 };
 
 // The settings with the features named in `eteints` turned off: a list
 // separated by commas of aspiration, reductions, null, reverse-futility,
 // futility, late-pruning, see-pruning, quiescence-see, check-extension,
 // quiescence-checks, mate-distance, history, killers, counter-moves,
-// continuation, internal-reduction, quiescence-table. Every strong search
-// takes them from the environment's TAVORIX_STRONG_OFF, for matches that
-// measure what a feature gains.
+// continuation, internal-reduction, quiescence-table, singular, correction.
+// Every strong search takes them from the environment's TAVORIX_STRONG_OFF,
+// for matches that measure what a feature gains.
 Reglages reglages_de(const char* eteints);
 
 // Counts of what the search did, for the tests and the tools.
@@ -71,10 +73,12 @@ struct Pli {
   int suite = -1;       // continuation index of that move, -1 for none
   int eval = 0;         // static evaluation, EVAL_AUCUNE in check
   bool en_echec = false;
+  Coup exclu = 0;       // the move a singular test leaves out, 0 for none
   Coup tueurs[2] = {0, 0};
 };
 
 constexpr int SUITES = 2 * 7 * 64;  // colour, type, destination
+constexpr int CORRECTIONS = 16384;  // pawn structures told apart by the correction
 
 }  // namespace forte
 
@@ -118,7 +122,8 @@ class RechercheForte {
   int itere(EMPILAGE& r, const LimitesCoup& limites, const forte::PlanTemps& plan, int premiere);
   // What every search starts from, the main one's and a helper's: the root
   // side, the stop cleared, the killers empty and, for a new move
-  // (`vieillit`), the history halved so that old lessons fade.
+  // (`vieillit`), the history and the evaluation's corrections halved so
+  // that old lessons fade.
   void ouvre_etat(int side, bool vieillit);
   // The root's first ply: the move that led to it, its key, the check.
   void ouvre_premier_pli(const EMPILAGE& racine, int side);
@@ -132,6 +137,12 @@ class RechercheForte {
   bool repetition(const EMPILAGE& r, int ply) const;
   template <int Us>
   bool a_un_coup_legal(const EMPILAGE& r, int ply);
+  // The static evaluation `brute` of r with Us to move, moved by what the
+  // searches of positions with r's pawns found it wrong by.
+  template <int Us>
+  int corrige(const EMPILAGE& r, int brute) const;
+  template <int Us>
+  void apprend_correction(const EMPILAGE& r, int brute, int score, int depth);
 
   bool sonde(const EMPILAGE& r, int side, int ply, forte::SondeForte& s) const;
   void stocke(const EMPILAGE& r, int side, int score, int eval, Coup move, int borne, int depth, int ply);
@@ -155,6 +166,7 @@ class RechercheForte {
   int ply_min_nul_[2] = {0, 0};  // a null-move verification forbids nulls above it
 
   std::int16_t historique_[2][4096] = {};
+  std::int32_t correction_[2][forte::CORRECTIONS] = {};
   Coup contres_[forte::SUITES] = {};
   std::unique_ptr<std::int16_t[]> suites_;  // [SUITES][SUITES]
   forte::Pli pile_[forte::PLY_MAX_FORT + 4];

@@ -17,6 +17,8 @@ TEST(StrongSettings, NamesTurnOffTheirFeatureOnly) {
       {"history,null", &forte::Reglages::historique},
       {"history,null", &forte::Reglages::coup_nul},
       {"quiescence-table", &forte::Reglages::coupe_quiescence},
+      {"singular", &forte::Reglages::singuliere},
+      {"correction", &forte::Reglages::correction},
   };
   for (const auto& c : cas) EXPECT_FALSE(forte::reglages_de(c.liste).*c.eteint) << c.liste;
   // "futility" leaves reverse futility on; "reverse-futility" the reverse.
