@@ -330,16 +330,23 @@ bool RechercheForte::a_un_coup_legal(const EMPILAGE& r, int ply) {
 
 // ------------------------------------------------------- correction
 template <int Us>
-int RechercheForte::corrige(const EMPILAGE& r, int brute) const {
-  if (!reglages.correction || brute >= EVAL_CORRIGEE_MAX || brute <= -EVAL_CORRIGEE_MAX) return brute;
-  const int c = correction_[Us][r.cle_pions[0] & (forte::CORRECTIONS - 1)] / GRAIN_CORRECTION;
-  return std::clamp(brute + c, -SEUIL_MAT + 1, SEUIL_MAT - 1);
+std::int32_t* RechercheForte::entree_correction(const EMPILAGE& r, int brute) {
+  if (brute >= EVAL_CORRIGEE_MAX || brute <= -EVAL_CORRIGEE_MAX) return nullptr;
+  return &correction_[Us][r.cle_pions[0] & (forte::CORRECTIONS - 1)];
+}
+
+template <int Us>
+int RechercheForte::corrige(const EMPILAGE& r, int brute) {
+  const std::int32_t* e = reglages.correction ? entree_correction<Us>(r, brute) : nullptr;
+  if (e == nullptr) return brute;
+  return std::clamp(brute + *e / GRAIN_CORRECTION, -SEUIL_MAT + 1, SEUIL_MAT - 1);
 }
 
 template <int Us>
 void RechercheForte::apprend_correction(const EMPILAGE& r, int brute, int score, int depth) {
-  if (brute >= EVAL_CORRIGEE_MAX || brute <= -EVAL_CORRIGEE_MAX) return;
-  std::int32_t& e = correction_[Us][r.cle_pions[0] & (forte::CORRECTIONS - 1)];
+  std::int32_t* const entree = entree_correction<Us>(r, brute);
+  if (entree == nullptr) return;
+  std::int32_t& e = *entree;
   const int poids = std::min(depth + 1, POIDS_CORRECTION_MAX);
   const long ecart = long(score - brute) * GRAIN_CORRECTION;
   const long v = (long(e) * (256 - poids) + ecart * poids) / 256;
@@ -767,8 +774,8 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   // Step 16. Mate or stalemate; in a singular test, only the move left out.
   if (legaux == 0) return p.exclu != 0 ? alpha : (en_echec ? ply - SCORE_MAT : nul);
 
-  // Step 17. Ordering tables and the table (not for a singular test, whose
-  // result is not the node's).
+  // Step 17. Ordering tables, then the table (not for a singular test,
+  // whose result is not the node's; its cut-offs still teach the ordering).
   if (meilleur >= beta && !est_prise(r, best) && !est_promotion(best))
     note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);

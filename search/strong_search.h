@@ -140,7 +140,10 @@ class RechercheForte {
   // The static evaluation `brute` of r with Us to move, moved by what the
   // searches of positions with r's pawns found it wrong by.
   template <int Us>
-  int corrige(const EMPILAGE& r, int brute) const;
+  int corrige(const EMPILAGE& r, int brute);
+  // The correction entry of r's pawns, none for a position already decided.
+  template <int Us>
+  std::int32_t* entree_correction(const EMPILAGE& r, int brute);
   template <int Us>
   void apprend_correction(const EMPILAGE& r, int brute, int score, int depth);
 
