@@ -150,6 +150,11 @@ played() { sed -n 's/^-results "\(.*\)"$/\1/p' "$out/match.trn" | tr -cd '+=-' |
 # process it started. Without -autoCallFlag nobody calls a flag; xboard
 # charges the time it spends animating a move to the engines' clocks, so
 # -xanimate turns the animation off.
+# The xboards run in sessions of their own, out of reach of the terminal's
+# interrupt: a match stopped by a signal ends them itself and reports the
+# games played so far.
+interrupted=0
+trap 'interrupted=1' INT TERM HUP
 pids=""
 i=1
 while [ "$i" -le "$side_by_side" ] && [ "$i" -le "$games" ]; do
@@ -218,6 +223,7 @@ while :; do
   alive=0
   for p in $pids; do kill -0 "$p" 2>/dev/null && alive=1; done
   [ "$alive" -eq 0 ] && break
+  [ "$interrupted" -eq 1 ] && { echo "match.sh: stopped by a signal" >&2; break; }
   [ "$(played)" -ge "$games" ] && break
   # xboard stops on a fatal error (an engine it cannot start) but stays up.
   if grep -h -E "^xboard: (Failed|No engine|Can't|Bad|Could not)" "$out"/xboard-*.out >&2; then
@@ -239,8 +245,8 @@ done
 # An instance whose last game is over waits for games left to others: end
 # its xboard once every game has a result; xvfb-run then stops its X server
 # and removes its files.
-# An xboard stopped in the middle of a game (by the sequential test) may
-# not heed TERM: after 10 seconds it is killed, and xvfb-run still cleans up.
+# An xboard stopped in the middle of a game (by the sequential test or a
+# signal) may not heed TERM: after 10 seconds it is killed, and xvfb-run still cleans up.
 xboards() { for p in $pids; do ps -o pid=,comm= -g "$p" 2>/dev/null | awk '$2 == "xboard" { print $1 }'; done; }
 sleep 2
 for x in $(xboards); do kill -TERM "$x" 2>/dev/null || true; done
@@ -253,7 +259,7 @@ for p in $pids; do wait "$p" 2>/dev/null || true; done
 game_lines
 
 # The score of A, the Elo difference with its 95% error, then the faults.
-stopped=0
+stopped=$interrupted
 [ "$verdict" = "-" ] || stopped=1
 awk -F '\t' -v a="$name_a" -v b="$name_b" -v control="$control" -v wanted="$games" -v stopped="$stopped" '
   function elo(p) { return -400 * log(1 / p - 1) / log(10) }

@@ -2,7 +2,8 @@
 # The match tool on two short games against phalanx (a score, an Elo line, no
 # fault), then two games against an engine that plays an illegal move (both
 # faults reported with their games), then a sequential test against it that
-# stops long before its most games.
+# stops long before its most games, then a match stopped by a signal after
+# its first game (the games so far reported, no xboard left running).
 # usage: match_test.sh <engine binary> <output folder>
 set -eu
 engine=$1 out=$2
@@ -39,4 +40,23 @@ grep -q '^sequential test of 0 against 200 Elo: LLR .*, stopped: the difference 
 # Every game counted was a forfeit, and a game the stop cut short is no fault.
 [ "$(grep -c '^fault: .*: illegal move: ' "$out/sequential.txt")" -eq "$played" ] || { echo "faults do not match the games"; exit 1; }
 ! grep -q 'crash or unfinished' "$out/sequential.txt" || { echo "the stop was reported as a fault"; exit 1; }
-echo "match tool: scores, faults and the sequential test reported"
+
+rm -rf "$out/signal"
+sh "$match" -n 40 -c 1 -tc 5+0.05 -names Tavorix,Faulty -o "$out/signal" "$engine" "sh $here/illegal_mover.sh" \
+  >"$out/signal.txt" 2>&1 &
+pid=$!
+waited=0
+until grep -q '^\[Result ' "$out/signal/games.pgn" 2>/dev/null; do
+  [ "$waited" -lt 120 ] || { kill "$pid"; echo "no game ended"; exit 1; }
+  sleep 1
+  waited=$((waited + 1))
+done
+kill -TERM "$pid"
+wait "$pid" || { cat "$out/signal.txt"; echo "the stopped match reported nothing"; exit 1; }
+cat "$out/signal.txt"
+grep -q '^match.sh: stopped by a signal$' "$out/signal.txt" || { echo "the stop was not reported"; exit 1; }
+played=$(sed -n 's/^Tavorix vs Faulty at 5+0.05: \([0-9]*\) games of 40$/\1/p' "$out/signal.txt")
+[ -n "$played" ] && [ "$played" -ge 1 ] && [ "$played" -lt 40 ] || { echo "the games so far were not reported"; exit 1; }
+! grep -q 'crash or unfinished' "$out/signal.txt" || { echo "the game cut short was reported as a fault"; exit 1; }
+! pgrep -f "$out/signal/match.trn" >/dev/null || { echo "an xboard was left running"; exit 1; }
+echo "match tool: scores, faults, the sequential test and a stop reported"
