@@ -178,6 +178,8 @@ void RechercheForte::ouvre_etat(int side, bool vieillit) {
   if (vieillit) {
     for (auto& h : historique_[0]) h = std::int16_t(h / 2);
     for (auto& h : historique_[1]) h = std::int16_t(h / 2);
+    std::int16_t* const prises = &historique_prises_[0][0][0][0];
+    for (std::size_t i = 0; i < sizeof historique_prises_ / sizeof *prises; ++i) prises[i] = std::int16_t(prises[i] / 2);
     // The evaluation is prepared afresh for each root: its old errors count half.
     for (auto& camp : correction_)
       for (auto& c : camp) c /= 2;

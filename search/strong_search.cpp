@@ -87,6 +87,9 @@ constexpr int MARGE_DELTA = 2 * PION;
 // History counters live in [-HISTOIRE_MAX, HISTOIRE_MAX].
 constexpr int HISTOIRE_MAX = 16384;
 constexpr int bonus_historique(int depth) { return std::min(32 * depth * depth + 64 * depth, 2400); }
+// A capture's history moves it among the captures of the same victim
+// (victims are 3200 apart and more).
+constexpr int DIVISEUR_HISTOIRE_PRISES = 16;
 
 // Move ordering bands.
 constexpr int ORDRE_TABLE = 1 << 30;
@@ -178,7 +181,7 @@ Reglages reglages_de(const char* eteints) {
       {"killers", &Reglages::tueurs},              {"counter-moves", &Reglages::contre_coups},
       {"continuation", &Reglages::continuation},   {"internal-reduction", &Reglages::reduction_interne},
       {"quiescence-table", &Reglages::coupe_quiescence}, {"singular", &Reglages::singuliere},
-      {"correction", &Reglages::correction},
+      {"correction", &Reglages::correction},       {"capture-history", &Reglages::historique_prises},
   };
   const std::string liste = std::string(",") + eteints + ",";
   for (const auto& n : noms)
@@ -200,6 +203,7 @@ RechercheForte::RechercheForte(Recherche& hote)
 
 void RechercheForte::efface_ordre() {
   std::memset(historique_, 0, sizeof historique_);
+  std::memset(historique_prises_, 0, sizeof historique_prises_);
   std::memset(contres_, 0, sizeof contres_);
   std::fill(suites_.get(), suites_.get() + std::size_t(forte::SUITES) * forte::SUITES, std::int16_t(0));
   for (auto& p : pile_) p = forte::Pli{};
@@ -290,6 +294,19 @@ void RechercheForte::note_coupure(const EMPILAGE& r, Coup best, int depth, int p
     pile_[ply].tueurs[0] = best;
   }
   if (reglages.contre_coups && pile_[ply].suite >= 0) contres_[pile_[ply].suite] = best;
+}
+
+template <int Us>
+std::int16_t& RechercheForte::historique_prise(const EMPILAGE& r, Coup m) {
+  const int victime = genre(m) == EN_PASSANT ? PION_BLANC : r.type_piece[r.plateau[destination(m)]];
+  return historique_prises_[Us][r.type_piece[r.plateau[origine(m)]]][destination(m)][victime];
+}
+
+template <int Us>
+void RechercheForte::note_coupure_prises(const EMPILAGE& r, Coup best, int depth, const Coup* prises, int nb) {
+  const int bonus = bonus_historique(depth);
+  if (best != 0 && est_prise(r, best) && !est_promotion(best)) gravite(historique_prise<Us>(r, best), bonus);
+  for (int i = 0; i < nb; ++i) gravite(historique_prise<Us>(r, prises[i]), -bonus);
 }
 
 // ------------------------------------------------------------- draws
@@ -667,7 +684,8 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       scores[i] = genre(m) == PROMOTION_DAME ? ORDRE_BONNE_PRISE + 4000 : ORDRE_SOUS_PROMOTION;
     } else if (est_prise(r, m)) {
       const int victime = genre(m) == EN_PASSANT ? PION : valeur_type(r.type_piece[r.plateau[destination(m)]]);
-      const int mvv = victime * 8 - r.type_piece[r.plateau[origine(m)]];
+      int mvv = victime * 8 - r.type_piece[r.plateau[origine(m)]];
+      if (reglages.historique_prises) mvv += historique_prise<Us>(r, m) / DIVISEUR_HISTOIRE_PRISES;
       scores[i] = forte::echange_au_moins(r, m, 0) ? ORDRE_BONNE_PRISE + mvv : ORDRE_MAUVAISE_PRISE + mvv;
     } else if (m == p.tueurs[0]) {
       scores[i] = ORDRE_TUEUR;
@@ -689,6 +707,8 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   int calmes_essayes = 0;
   Coup calmes[64];
   int nb_calmes = 0;
+  Coup prises[32];
+  int nb_prises = 0;
   bool saute_calmes = false;
   EMPILAGE e;
   for (int i = 0; i < n; ++i) {
@@ -769,6 +789,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       }
     }
     if (calme && nb_calmes < 64) calmes[nb_calmes++] = m;
+    else if (prise && !est_promotion(m) && nb_prises < 32) prises[nb_prises++] = m;
   }
 
   // Step 16. Mate or stalemate; in a singular test, only the move left out.
@@ -778,6 +799,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   // whose result is not the node's; its cut-offs still teach the ordering).
   if (meilleur >= beta && !est_prise(r, best) && !est_promotion(best))
     note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
+  if (meilleur >= beta && reglages.historique_prises) note_coupure_prises<Us>(r, best, depth, prises, nb_prises);
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
   if (p.exclu == 0) stocke(r, Us, meilleur, brute, best, borne, depth, ply);
 

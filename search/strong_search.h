@@ -49,13 +49,15 @@ struct Reglages {
   bool coupe_quiescence = true;   // table cuts in the quiescence search
   bool singuliere = true;         // the table move extended when alone good
   bool correction = true;         // static evaluation corrected by search results
+  bool historique_prises = true;  // captures ordered by their own history too
 };
 
 // The settings with the features named in `eteints` turned off: a list
 // separated by commas of aspiration, reductions, null, reverse-futility,
 // futility, late-pruning, see-pruning, quiescence-see, check-extension,
 // quiescence-checks, mate-distance, history, killers, counter-moves,
-// continuation, internal-reduction, quiescence-table, singular, correction.
+// continuation, internal-reduction, quiescence-table, singular, correction,
+// capture-history.
 // Every strong search takes them from the environment's TAVORIX_STRONG_OFF,
 // for matches that measure what a feature gains.
 Reglages reglages_de(const char* eteints);
@@ -133,6 +135,12 @@ class RechercheForte {
   void note_coupure(const EMPILAGE& r, Coup best, int depth, int ply, const Coup* calmes, int nb_calmes);
   template <int Us>
   int score_calme(Coup m, int suite, int ply) const;
+  // Captures: the history of a man taking a victim on a square, bettered
+  // when the capture cuts and worsened for those tried before the cut.
+  template <int Us>
+  std::int16_t& historique_prise(const EMPILAGE& r, Coup m);
+  template <int Us>
+  void note_coupure_prises(const EMPILAGE& r, Coup best, int depth, const Coup* prises, int nb);
   template <int Us>
   bool repetition(const EMPILAGE& r, int ply) const;
   template <int Us>
@@ -169,6 +177,7 @@ class RechercheForte {
   int ply_min_nul_[2] = {0, 0};  // a null-move verification forbids nulls above it
 
   std::int16_t historique_[2][4096] = {};
+  std::int16_t historique_prises_[2][7][64][7] = {};  // side, man, square, victim
   std::int32_t correction_[2][forte::CORRECTIONS] = {};
   Coup contres_[forte::SUITES] = {};
   std::unique_ptr<std::int16_t[]> suites_;  // [SUITES][SUITES]

@@ -19,6 +19,7 @@ TEST(StrongSettings, NamesTurnOffTheirFeatureOnly) {
       {"quiescence-table", &forte::Reglages::coupe_quiescence},
       {"singular", &forte::Reglages::singuliere},
       {"correction", &forte::Reglages::correction},
+      {"capture-history", &forte::Reglages::historique_prises},
   };
   for (const auto& c : cas) EXPECT_FALSE(forte::reglages_de(c.liste).*c.eteint) << c.liste;
   // "futility" leaves reverse futility on; "reverse-futility" the reverse.
