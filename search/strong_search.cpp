@@ -705,6 +705,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   Coup best = 0;
   int legaux = 0;
   int calmes_essayes = 0;
+  const bool prise_table = coup_table != 0 && est_prise(r, coup_table);
   Coup calmes[64];
   int nb_calmes = 0;
   Coup prises[32];
@@ -764,6 +765,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       if (pv) --R;
       if (!improving) ++R;
       if (cut) ++R;
+      if (calme && prise_table) ++R;  // the table's capture is likely the move here
       if (score_ordre >= ORDRE_CONTRE) --R;  // killers and the counter-move
       if (echec) --R;
       if (calme) R -= score_ordre / HISTOIRE_PAR_PLI;
