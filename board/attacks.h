@@ -16,43 +16,42 @@
 // (a promotion only changes a type of the side that moved). AvecRoi false
 // leaves A's king out, for a check test after a legal move (a king never
 // gives check).
+// 1 when A's man of type t on square a attacks square k on the map pl.
+template <int A>
+TAVORIX_INLINE bool attaque_depuis(const std::int32_t* pl, int t, int a, int k) {
+  using C = Camp<A>;
+  const int dir = table_directions[a][k];
+  if (dir == 0) return false;
+  switch (classe_direction[dir < 0 ? -dir : dir]) {
+    case 1:
+      if (t == DAME || t == TOUR) {
+        int s = a + dir;
+        while (s != k && pl[s] == VIDE) s += dir;
+        return s == k;
+      }
+      return t == ROI && a + dir == k;
+    case 2:
+      if (t == DAME || t == FOU) {
+        int s = a + dir;
+        while (s != k && pl[s] == VIDE) s += dir;
+        return s == k;
+      }
+      // A pawn attacks one diagonal step forward.
+      if (t == C::pion) return a + dir == k && (C::avance > 0 ? dir > 0 : dir < 0);
+      return t == ROI && a + dir == k;
+    case 3:
+      return t == CAVALIER;
+    default:
+      return false;
+  }
+}
+
 template <int A, bool AvecRoi = true>
 TAVORIX_INLINE bool attaquee(const std::int32_t* cp, const std::int32_t* pl, const std::int32_t* tp, int k) {
   using C = Camp<A>;
   for (int g = AvecRoi ? C::premier : C::premier + 1; g < C::premier + 16; ++g) {
     const int a = cp[g];
-    if (a < 0) continue;
-    const int dir = table_directions[a][k];
-    if (dir == 0) continue;
-    const int t = tp[g];
-    switch (classe_direction[dir < 0 ? -dir : dir]) {
-      case 1:
-        if (t == DAME || t == TOUR) {
-          int s = a + dir;
-          while (s != k && pl[s] == VIDE) s += dir;
-          if (s == k) return true;
-        } else if (t == ROI && a + dir == k) {
-          return true;
-        }
-        break;
-      case 2:
-        if (t == DAME || t == FOU) {
-          int s = a + dir;
-          while (s != k && pl[s] == VIDE) s += dir;
-          if (s == k) return true;
-        } else if (t == C::pion) {
-          // A pawn attacks one diagonal step forward.
-          if (a + dir == k && (C::avance > 0 ? dir > 0 : dir < 0)) return true;
-        } else if (t == ROI && a + dir == k) {
-          return true;
-        }
-        break;
-      case 3:
-        if (t == CAVALIER) return true;
-        break;
-      default:
-        break;
-    }
+    if (a >= 0 && attaque_depuis<A>(pl, tp[g], a, k)) return true;
   }
   return false;
 }

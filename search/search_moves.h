@@ -68,6 +68,50 @@ TAVORIX_INLINE bool roi_attaque(const EMPILAGE& r, int k, bool avec_roi) {
   return avec_roi ? attaquee<A, true>(r, k) : attaquee<A, false>(r, k);
 }
 
+// 1 when the first man met from square k through square o, on the line
+// that joins them, is a queen, rook or bishop of colour A that moves along
+// that line; 0 when o is not on a line from k.
+template <int A>
+TAVORIX_INLINE bool ligne_ouverte(const EMPILAGE& e, int k, int o) {
+  const int dir = table_directions[k][o];
+  if (dir == 0) return false;
+  const int classe = classe_direction[dir < 0 ? -dir : dir];
+  if (classe == 3) return false;
+  int s = k + dir;
+  while (e.plateau[s] == VIDE) {
+    s += dir;
+    if (s < 0 || s > 63 || table_directions[k][s] != dir) return false;  // off the board
+  }
+  const int g = e.plateau[s];
+  if ((g < 16 ? BLANC : NOIR) != A) return false;
+  const int t = e.type_piece[g];
+  return t == DAME || t == (classe == 1 ? TOUR : FOU);
+}
+
+// Whether Us's move, played into e (from j.origine to j.destination), left
+// Us's king attacked; r_en_echec says whether it was in check before. Out
+// of check, a move other than the king's or an en-passant capture can only
+// open the line from the king through its origin.
+template <int Us>
+TAVORIX_INLINE bool laisse_roi_attaque(const EMPILAGE& e, const CoupJoue& j, Coup m, bool en_echec) {
+  constexpr int Them = Us ^ 1;
+  const int k = e.case_piece[Camp<Us>::roi];
+  if (en_echec || j.piece == Camp<Us>::roi || genre(m) == EN_PASSANT) return roi_attaque<Them>(e, k, true);
+  return ligne_ouverte<Them>(e, k, j.origine);
+}
+
+// Whether Us's move, played into e, checks the enemy king: the man on the
+// destination attacks it, or the line through the origin opened onto it.
+// Castling and en passant move two men and take the full test.
+template <int Us>
+TAVORIX_INLINE bool donne_echec(const EMPILAGE& e, const CoupJoue& j, Coup m) {
+  const int k = e.case_piece[Camp<Us>::roi_adverse];
+  const Coup g = genre(m);
+  if (g == PETIT_ROQUE || g == GRAND_ROQUE || g == EN_PASSANT) return roi_attaque<Us>(e, k, false);
+  const int d = j.destination;
+  return attaque_depuis<Us>(e.plateau, e.type_piece[e.plateau[d]], d, k) || ligne_ouverte<Us>(e, k, j.origine);
+}
+
 // Pseudo-legal moves of Us, high halves 0, ended by 0; returns the count.
 // `dernier` is the move that led to the position (en passant).
 // The list needs TAILLE_LISTE_COUPS words.

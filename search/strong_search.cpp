@@ -387,7 +387,7 @@ bool RechercheForte::joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply)
   const int piece = r.plateau[origine(m)];
   const int type = r.type_piece[piece];
   const recherche::CoupJoue j = recherche::joue_coup_recherche<Us>(e, m, hote.evaluation);
-  if (recherche::roi_attaque<Them>(e, e.case_piece[Camp<Us>::roi], true)) return false;
+  if (recherche::laisse_roi_attaque<Us>(e, j, m, pile[ply].en_echec)) return false;
   const Coup g = genre(m);
   if (g == PETIT_ROQUE || g == GRAND_ROQUE) {
     const int passage = g == PETIT_ROQUE ? j.destination - 1 : j.destination + 1;
@@ -400,7 +400,7 @@ bool RechercheForte::joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply)
   forte::Pli& p = pile[ply + 1];
   p.coup = m & 0xFFFF;
   p.suite = indice_suite(Us, type, destination(m));
-  p.en_echec = recherche::roi_attaque<Us>(e, e.case_piece[Camp<Them>::roi], false);
+  p.en_echec = recherche::donne_echec<Us>(e, j, m);
   p.cle = cle_de(e);
   // The child probes the table first thing: start fetching its entry now.
   forte::table_forte().precharge(forte::cle_forte(e.cle_position, Them));

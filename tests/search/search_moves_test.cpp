@@ -241,3 +241,58 @@ TEST(SearchMoves, AttackTestPawnDirectionAndKingAdjacency) {
   EXPECT_EQ(recherche::roi_attaque(&e, sq("d4"), BLANC, 1), 1);
   EXPECT_EQ(recherche::roi_attaque(&e, sq("d4"), NOIR, 1), 1);
 }
+
+namespace {
+
+// Three plies of every position: each pseudo-legal move's shortcut tests
+// against the full attack tests, which scan every enemy man.
+template <int Us>
+void compare_raccourcis(const Recherche& rec, const EMPILAGE& r, Coup dernier, bool en_echec, int plies,
+                        long& coups) {
+  constexpr int Them = Us ^ 1;
+  Coup list[TAILLE_LISTE_COUPS];
+  recherche::genere_coups_recherche<Us>(r, dernier, list);
+  for (const Coup* p = list; *p != 0; ++p) {
+    EMPILAGE e = r;
+    const recherche::CoupJoue j = recherche::joue_coup_recherche<Us>(e, *p, rec.evaluation);
+    const bool attaque = recherche::roi_attaque<Them>(e, e.case_piece[Camp<Us>::roi], true);
+    ASSERT_EQ(recherche::laisse_roi_attaque<Us>(e, j, *p, en_echec), attaque) << coup_texte(*p);
+    ++coups;
+    if (attaque) continue;
+    const bool echec = recherche::roi_attaque<Us>(e, e.case_piece[Camp<Them>::roi], false);
+    ASSERT_EQ(recherche::donne_echec<Us>(e, j, *p), echec) << coup_texte(*p);
+    if (plies > 1) compare_raccourcis<Them>(rec, e, *p, echec, plies - 1, coups);
+  }
+}
+
+}  // namespace
+
+// The legality and check shortcuts of the node search (pins, discovered
+// checks, promotions, en passant, castling) agree with the full tests.
+TEST(SearchMoves, LegalityAndCheckShortcutsAgreeWithTheFullTests) {
+  const auto rec = nouvelle_recherche();
+  long coups = 0;
+  const char* const pieges[] = {
+      "4k3/8/8/8/1q6/8/3N4/4K3 w - - 0 1",       // a knight pinned on a diagonal
+      "4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1",       // a bishop pinned on the file
+      "8/8/8/K2Pp2r/8/8/8/7k w - e6 0 1",        // en passant that opens the rank
+      "7b/8/8/3Pp3/8/8/1K6/7k w - e6 0 1",       // ...and the diagonal of the pawn taken
+      "4k3/8/8/8/4N3/8/4R3/3K4 w - - 0 1",       // a knight that uncovers the rook
+      "7k/1P6/8/8/8/8/8/K7 w - - 0 1",           // promotions that check
+      "3k4/8/8/8/8/8/8/R3K2R w KQ - 0 1",        // castling that checks with the rook
+  };
+  std::vector<const char*> toutes(std::begin(positions), std::end(positions));
+  toutes.insert(toutes.end(), std::begin(pieges), std::end(pieges));
+  for (const char* fen : toutes) {
+    CEchiquier& b = position(fen);
+    const EMPILAGE e = racine(*rec, b);
+    const Coup dernier = Coup(e.dernier_coup_joue) & 0xFFFF;
+    const bool en_echec = b.trait == BLANC ? recherche::roi_attaque<NOIR>(e, e.case_piece[Camp<BLANC>::roi], false)
+                                           : recherche::roi_attaque<BLANC>(e, e.case_piece[Camp<NOIR>::roi], false);
+    if (b.trait == BLANC)
+      compare_raccourcis<BLANC>(*rec, e, dernier, en_echec, 3, coups);
+    else
+      compare_raccourcis<NOIR>(*rec, e, dernier, en_echec, 3, coups);
+  }
+  EXPECT_GT(coups, 100000);
+}
