@@ -87,8 +87,9 @@ constexpr int MARGE_DELTA = 2 * PION;
 // History counters live in [-HISTOIRE_MAX, HISTOIRE_MAX].
 constexpr int HISTOIRE_MAX = 16384;
 constexpr int bonus_historique(int depth) { return std::min(32 * depth * depth + 64 * depth, 2400); }
-// A capture's history moves it among the captures of the same victim
-// (victims are 3200 apart and more).
+// A capture's history (a sixteenth of it, at most 1024) moves it among the
+// captures of the same victim; only the capture of a knight and of a bishop
+// (800 apart), or of a pawn and a queen promotion, may change places.
 constexpr int DIVISEUR_HISTOIRE_PRISES = 16;
 
 // Move ordering bands.
