@@ -10,12 +10,6 @@
 #include "board/move_tables.h"
 #include "board/types.h"
 
-// 1 when square k is attacked by a man of colour A. Squares and the map
-// come from case_piece and plateau, types from type_piece: the board's
-// legality test moves the squares alone and keeps the types of the record
-// (a promotion only changes a type of the side that moved). AvecRoi false
-// leaves A's king out, for a check test after a legal move (a king never
-// gives check).
 // 1 when A's man of type t on square a attacks square k on the map pl.
 template <int A>
 TAVORIX_INLINE bool attaque_depuis(const std::int32_t* pl, int t, int a, int k) {
@@ -46,6 +40,12 @@ TAVORIX_INLINE bool attaque_depuis(const std::int32_t* pl, int t, int a, int k) 
   }
 }
 
+// 1 when square k is attacked by a man of colour A. Squares and the map
+// come from case_piece and plateau, types from type_piece: the board's
+// legality test moves the squares alone and keeps the types of the record
+// (a promotion only changes a type of the side that moved). AvecRoi false
+// leaves A's king out, for a check test after a legal move (a king never
+// gives check).
 template <int A, bool AvecRoi = true>
 TAVORIX_INLINE bool attaquee(const std::int32_t* cp, const std::int32_t* pl, const std::int32_t* tp, int k) {
   using C = Camp<A>;

@@ -306,7 +306,7 @@ std::int16_t& RechercheForte::historique_prise(const EMPILAGE& r, Coup m) {
 template <int Us>
 void RechercheForte::note_coupure_prises(const EMPILAGE& r, Coup best, int depth, const Coup* prises, int nb) {
   const int bonus = bonus_historique(depth);
-  if (best != 0 && est_prise(r, best) && !est_promotion(best)) gravite(historique_prise<Us>(r, best), bonus);
+  if (est_prise(r, best) && !est_promotion(best)) gravite(historique_prise<Us>(r, best), bonus);
   for (int i = 0; i < nb; ++i) gravite(historique_prise<Us>(r, prises[i]), -bonus);
 }
 
@@ -800,9 +800,10 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
 
   // Step 17. Ordering tables, then the table (not for a singular test,
   // whose result is not the node's; its cut-offs still teach the ordering).
-  if (meilleur >= beta && !est_prise(r, best) && !est_promotion(best))
-    note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
-  if (meilleur >= beta && reglages.historique_prises) note_coupure_prises<Us>(r, best, depth, prises, nb_prises);
+  if (meilleur >= beta) {
+    if (!est_prise(r, best) && !est_promotion(best)) note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
+    if (reglages.historique_prises) note_coupure_prises<Us>(r, best, depth, prises, nb_prises);
+  }
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
   if (p.exclu == 0) stocke(r, Us, meilleur, brute, best, borne, depth, ply);
 
