@@ -49,4 +49,7 @@ if [ "$mode" = build ]; then
   exit 0
 fi
 cd "$build"
-ctest --output-on-failure -j"$jobs"
+# A failed test runs once more: the host's loader now and then asserts in
+# _dl_fini as a wine process exits after its test has passed. A real fault
+# fails both times.
+ctest --output-on-failure -j"$jobs" --repeat until-pass:2
