@@ -39,9 +39,6 @@ constexpr int reduction_nul(int depth, int eval, int beta) {
 }
 constexpr int PROFONDEUR_VERIFICATION_NUL = 10;
 
-// One ply less where there is no table move.
-constexpr int PROFONDEUR_REDUCTION_INTERNE = 4;
-
 // Singular extension: a table move, a lower bound from nearly this depth,
 // whose alternatives all fail below its score less a margin is searched a
 // ply deeper. When even the alternatives reach beta, several moves refute
@@ -180,7 +177,7 @@ Reglages reglages_de(const char* eteints) {
       {"check-extension", &Reglages::extension_echec}, {"quiescence-checks", &Reglages::echecs_quiescence},
       {"mate-distance", &Reglages::distance_mat},  {"history", &Reglages::historique},
       {"killers", &Reglages::tueurs},              {"counter-moves", &Reglages::contre_coups},
-      {"continuation", &Reglages::continuation},   {"internal-reduction", &Reglages::reduction_interne},
+      {"continuation", &Reglages::continuation},
       {"quiescence-table", &Reglages::coupe_quiescence}, {"singular", &Reglages::singuliere},
       {"correction", &Reglages::correction},       {"capture-history", &Reglages::historique_prises},
   };
@@ -644,10 +641,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
   }
 
-  // Step 10. Internal reduction without a table move.
-  if (reglages.reduction_interne && coup_table == 0 && depth >= PROFONDEUR_REDUCTION_INTERNE && (pv || cut)) --depth;
-
-  // Step 11. Singular extension of the table move, or a cut when the other
+  // Step 10. Singular extension of the table move, or a cut when the other
   // moves alone reach beta.
   int extension_table = 0;
   if (reglages.singuliere &&
@@ -669,7 +663,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     else if (beta_singulier >= beta) return beta_singulier;
   }
 
-  // Step 12. Our moves, scored: table move, good captures and queen
+  // Step 11. Our moves, scored: table move, good captures and queen
   // promotions, killers, counter-move, quiet moves by history, losing
   // captures, under-promotions.
   Coup* list = listes_[ply];
@@ -699,7 +693,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
   }
 
-  // Step 13. The move loop: principal-variation search with late-move
+  // Step 12. The move loop: principal-variation search with late-move
   // reductions, pruning near the leaves.
   const int alpha0 = alpha;
   int meilleur = -SCORE_INFINI;
@@ -726,7 +720,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       if (profondeur_reduite < 0) profondeur_reduite = 0;
     }
 
-    // Step 14. Pruning near the leaves, once a move keeps us from being
+    // Step 13. Pruning near the leaves, once a move keeps us from being
     // mated; a quiet check is never pruned (mating attacks live on them).
     if (legaux >= 1 && meilleur > -SEUIL_MAT && r.*C::nb_pieces > 1) {
       if (calme && echec_direct<Us>(r, m)) {
@@ -758,7 +752,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     const bool echec = pile_[ply + 1].en_echec;
     const int nouvelle = depth - 1 + (m == coup_table ? extension_table : 0);
 
-    // Step 15. Late-move reductions, then the null window, then the full one.
+    // Step 14. Late-move reductions, then the null window, then the full one.
     int v;
     if (reglages.reductions && depth >= PROFONDEUR_REDUCTION && legaux > 1 + (pv ? 1 : 0) &&
         (calme || score_ordre < ORDRE_BONNE_PRISE)) {
@@ -795,10 +789,10 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     else if (prise && !est_promotion(m) && nb_prises < 32) prises[nb_prises++] = m;
   }
 
-  // Step 16. Mate or stalemate; in a singular test, only the move left out.
+  // Step 15. Mate or stalemate; in a singular test, only the move left out.
   if (legaux == 0) return p.exclu != 0 ? alpha : (en_echec ? ply - SCORE_MAT : nul);
 
-  // Step 17. Ordering tables, then the table (not for a singular test,
+  // Step 16. Ordering tables, then the table (not for a singular test,
   // whose result is not the node's; its cut-offs still teach the ordering).
   if (meilleur >= beta) {
     if (!est_prise(r, best) && !est_promotion(best)) note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
@@ -807,7 +801,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
   if (p.exclu == 0) stocke(r, Us, meilleur, brute, best, borne, depth, ply);
 
-  // Step 18. What the evaluation missed, learnt from a quiet result whose
+  // Step 17. What the evaluation missed, learnt from a quiet result whose
   // bound says on which side of it the truth lies. A draw's score (kept
   // exact up the tree) says nothing of the evaluation.
   if (reglages.correction &&

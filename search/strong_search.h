@@ -45,7 +45,6 @@ struct Reglages {
   bool tueurs = true;
   bool contre_coups = true;
   bool continuation = true;
-  bool reduction_interne = true;  // one ply less without a table move
   bool coupe_quiescence = true;   // table cuts in the quiescence search
   bool singuliere = true;         // the table move extended when alone good
   bool correction = true;         // static evaluation corrected by search results
@@ -56,8 +55,7 @@ struct Reglages {
 // separated by commas of aspiration, reductions, null, reverse-futility,
 // futility, late-pruning, see-pruning, quiescence-see, check-extension,
 // quiescence-checks, mate-distance, history, killers, counter-moves,
-// continuation, internal-reduction, quiescence-table, singular, correction,
-// capture-history.
+// continuation, quiescence-table, singular, correction, capture-history.
 // Every strong search takes them from the environment's TAVORIX_STRONG_OFF,
 // for matches that measure what a feature gains.
 Reglages reglages_de(const char* eteints);
