@@ -6,37 +6,11 @@
 
 #include <cstring>
 
-#include "board/move_tables.h"
+#include "board/attacks.h"
 
 namespace forte {
 
 namespace {
-
-// Does the man of slot g, on square a, attack square d on board pl?
-bool attaque(const EMPILAGE& r, const std::int32_t* pl, int g, int a, int d) {
-  const int dir = table_directions[a][d];
-  if (dir == 0) return false;
-  const int t = r.type_piece[g];
-  auto ligne_libre = [&] {
-    int s = a + dir;
-    while (s != d && pl[s] == VIDE) s += dir;
-    return s == d;
-  };
-  switch (classe_direction[dir < 0 ? -dir : dir]) {
-    case 1:
-      if (t == DAME || t == TOUR) return ligne_libre();
-      return t == ROI && a + dir == d;
-    case 2:
-      if (t == DAME || t == FOU) return ligne_libre();
-      if (t == PION_BLANC) return a + dir == d && dir > 0;
-      if (t == PION_NOIR) return a + dir == d && dir < 0;
-      return t == ROI && a + dir == d;
-    case 3:
-      return t == CAVALIER;
-    default:
-      return false;
-  }
-}
 
 // The slot of colour `side`'s least valuable man attacking d, -1 for none.
 int moindre_attaquant(const EMPILAGE& r, const std::int32_t* pl, int side, int d) {
@@ -47,7 +21,8 @@ int moindre_attaquant(const EMPILAGE& r, const std::int32_t* pl, int side, int d
     if (a < 0 || pl[a] != g) continue;
     const int v = VALEUR_ECHANGE[r.type_piece[g]];
     if (v >= valeur) continue;
-    if (attaque(r, pl, g, a, d)) {
+    const int t = r.type_piece[g];
+    if (side == BLANC ? attaque_depuis<BLANC>(pl, t, a, d) : attaque_depuis<NOIR>(pl, t, a, d)) {
       meilleur = g;
       valeur = v;
     }
