@@ -10,9 +10,10 @@
 #include "board/move_tables.h"
 #include "board/types.h"
 
-// 1 when A's man of type t on square a attacks square k on the map pl.
-template <int A>
-TAVORIX_INLINE bool attaque_depuis(const std::int32_t* pl, int t, int a, int k) {
+// 1 when A's man of type t on square a attacks square k, the squares
+// between them being empty where vide(s) says so.
+template <int A, class Vide>
+TAVORIX_INLINE bool attaque_depuis_si(Vide vide, int t, int a, int k) {
   using C = Camp<A>;
   const int dir = table_directions[a][k];
   if (dir == 0) return false;
@@ -20,14 +21,14 @@ TAVORIX_INLINE bool attaque_depuis(const std::int32_t* pl, int t, int a, int k) 
     case 1:
       if (t == DAME || t == TOUR) {
         int s = a + dir;
-        while (s != k && pl[s] == VIDE) s += dir;
+        while (s != k && vide(s)) s += dir;
         return s == k;
       }
       return t == ROI && a + dir == k;
     case 2:
       if (t == DAME || t == FOU) {
         int s = a + dir;
-        while (s != k && pl[s] == VIDE) s += dir;
+        while (s != k && vide(s)) s += dir;
         return s == k;
       }
       // A pawn attacks one diagonal step forward.
@@ -38,6 +39,12 @@ TAVORIX_INLINE bool attaque_depuis(const std::int32_t* pl, int t, int a, int k) 
     default:
       return false;
   }
+}
+
+// The same on the map pl.
+template <int A>
+TAVORIX_INLINE bool attaque_depuis(const std::int32_t* pl, int t, int a, int k) {
+  return attaque_depuis_si<A>([pl](int s) { return pl[s] == VIDE; }, t, a, k);
 }
 
 // 1 when square k is attacked by a man of colour A. Squares and the map

@@ -130,6 +130,32 @@ inline Coup prend_meilleur(Coup* list, int* scores, int i, int n) {
   return list[i];
 }
 
+// A capture scored among the good ones before its exchange is known: most
+// nodes cut before their later captures are reached, so the exchange is
+// worked out only when the capture comes up.
+constexpr Coup A_VERIFIER = Coup(1) << 16;
+
+// The same, working out a capture's exchange when it comes up first, and
+// putting a losing one among the losing captures at the place it would
+// have had from the start.
+inline Coup prend_meilleur_verifie(const EMPILAGE& r, Coup* list, int* scores, int i, int n) {
+  for (;;) {
+    int best = i;
+    for (int j = i + 1; j < n; ++j)
+      if (scores[j] > scores[best]) best = j;
+    if (list[best] & A_VERIFIER) {
+      list[best] &= ~A_VERIFIER;
+      if (!forte::echange_au_moins(r, list[best], 0)) {
+        scores[best] += ORDRE_MAUVAISE_PRISE - ORDRE_BONNE_PRISE;
+        continue;
+      }
+    }
+    std::swap(list[i], list[best]);
+    std::swap(scores[i], scores[best]);
+    return list[i];
+  }
+}
+
 inline bool est_prise(const EMPILAGE& r, Coup m) { return r.plateau[destination(m)] != VIDE || genre(m) == EN_PASSANT; }
 inline bool est_promotion(Coup m) { return (m & PROMOTION) != 0; }
 
@@ -681,7 +707,8 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       const int victime = genre(m) == EN_PASSANT ? PION : valeur_type(r.type_piece[r.plateau[destination(m)]]);
       int mvv = victime * 8 - r.type_piece[r.plateau[origine(m)]];
       if (reglages.historique_prises) mvv += historique_prise<Us>(r, m) / DIVISEUR_HISTOIRE_PRISES;
-      scores[i] = forte::echange_au_moins(r, m, 0) ? ORDRE_BONNE_PRISE + mvv : ORDRE_MAUVAISE_PRISE + mvv;
+      scores[i] = ORDRE_BONNE_PRISE + mvv;
+      list[i] = m | A_VERIFIER;
     } else if (m == p.tueurs[0]) {
       scores[i] = ORDRE_TUEUR;
     } else if (m == p.tueurs[1]) {
@@ -708,7 +735,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   bool saute_calmes = false;
   EMPILAGE e;
   for (int i = 0; i < n; ++i) {
-    const Coup m = prend_meilleur(list, scores, i, n);
+    const Coup m = prend_meilleur_verifie(r, list, scores, i, n);
     const bool prise = est_prise(r, m);
     const bool calme = !prise && !est_promotion(m);
     const int score_ordre = scores[i];
