@@ -47,6 +47,13 @@ TEST(ExchangeEval, ValuesOfExchanges) {
       {"rook, pawn, bishop", "4k3/8/2p5/3p4/8/1B6/8/3RK3 w - - 0 1", mv("d1", "d5"), P - R + P},
       // The king may not take a defended man.
       {"king and a defended pawn", "4k3/8/8/4p3/3p4/8/3K4/8 w - - 0 1", mv("d2", "d3"), 0},
+      {"black knight to a square a pawn holds", "4k3/8/2n5/8/8/4P3/8/4K3 b - - 0 1", mv("c6", "d4"), -N},
+      // A pawn's guard does not wrap from one edge of the board to the other.
+      {"a pawn on the h-file and the a-file", "4k3/8/8/8/7p/8/1N6/4K3 w - - 0 1", mv("b2", "a4"), 0},
+      {"a pawn on the a-file and the h-file", "4k3/8/p7/8/8/8/6N1/4K3 w - - 0 1", mv("g2", "h4"), 0},
+      // The pawn taken in passing leaves its square: the rook behind takes
+      // back through it, so Black does not recapture.
+      {"en passant opens the file", "3rk3/8/8/3pP3/8/8/8/3RK3 w - d6 0 1", mv("e5", "d6", EN_PASSANT), P},
   };
   for (const auto& c : cas) {
     const EMPILAGE e = record_de(c.fen);
