@@ -120,11 +120,22 @@ inline std::uint64_t cle_de(const EMPILAGE& r) {
   return (std::uint64_t(r.cle_position[1]) << 32) | r.cle_position[0];
 }
 
+// The index of the first greatest score from i on; written without a
+// branch on the scores, which the processor cannot foresee.
+inline int indice_meilleur(const int* scores, int i, int n) {
+  int best = i;
+  int v = scores[i];
+  for (int j = i + 1; j < n; ++j) {
+    const bool plus = scores[j] > v;
+    v = plus ? scores[j] : v;
+    best = plus ? j : best;
+  }
+  return best;
+}
+
 // Takes the move with the greatest score from i on and puts it at i.
 inline Coup prend_meilleur(Coup* list, int* scores, int i, int n) {
-  int best = i;
-  for (int j = i + 1; j < n; ++j)
-    if (scores[j] > scores[best]) best = j;
+  const int best = indice_meilleur(scores, i, n);
   std::swap(list[i], list[best]);
   std::swap(scores[i], scores[best]);
   return list[i];
@@ -140,9 +151,7 @@ constexpr Coup A_VERIFIER = Coup(1) << 16;
 // have had from the start.
 inline Coup prend_meilleur_verifie(const EMPILAGE& r, Coup* list, int* scores, int i, int n) {
   for (;;) {
-    int best = i;
-    for (int j = i + 1; j < n; ++j)
-      if (scores[j] > scores[best]) best = j;
+    const int best = indice_meilleur(scores, i, n);
     if (list[best] & A_VERIFIER) {
       list[best] &= ~A_VERIFIER;
       if (!forte::echange_au_moins(r, list[best], 0)) {
