@@ -627,7 +627,11 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   } else {
     p.eval = EVAL_AUCUNE;
   }
-  const bool improving = !en_echec && (ply < 2 || pile_[ply - 2].eval == EVAL_AUCUNE || p.eval > pile_[ply - 2].eval);
+  // Against our last evaluation out of check: two plies back, else four.
+  const int eval_avant = ply < 2 ? EVAL_AUCUNE
+                         : pile_[ply - 2].eval != EVAL_AUCUNE || ply < 4 ? pile_[ply - 2].eval
+                                                                          : pile_[ply - 4].eval;
+  const bool improving = !en_echec && (eval_avant == EVAL_AUCUNE || p.eval > eval_avant);
   pile_[ply + 2].tueurs[0] = pile_[ply + 2].tueurs[1] = 0;
 
   // Step 8. Reverse futility.
