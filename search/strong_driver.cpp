@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 #include "board/colour_traits.h"
 #include "board/position_keys.h"
@@ -43,6 +44,14 @@ constexpr long DIXIEMES_NOUVELLE_ITERATION = 6;
 // shallower first.
 constexpr int PROFONDEUR_REDUCTION_RACINE = 3;
 constexpr int RANG_REDUCTION_RACINE = 3;
+
+// Halves every counter of a table of any shape.
+template <class Table>
+void moitie(Table& t) {
+  using Case = std::remove_all_extents_t<Table>;
+  Case* const c = reinterpret_cast<Case*>(&t);
+  for (std::size_t i = 0; i < sizeof t / sizeof(Case); ++i) c[i] = Case(c[i] / 2);
+}
 
 inline Coup avec_score(Coup c, int v) { return (c & 0xFFFF) | (Coup(std::uint16_t(v)) << 16); }
 
@@ -176,13 +185,10 @@ void RechercheForte::ouvre_etat(int side, bool vieillit) {
   compteur_ = 0;
   ply_min_nul_[0] = ply_min_nul_[1] = 0;
   if (vieillit) {
-    for (auto& h : historique_[0]) h = std::int16_t(h / 2);
-    for (auto& h : historique_[1]) h = std::int16_t(h / 2);
-    std::int16_t* const prises = &historique_prises_[0][0][0][0];
-    for (std::size_t i = 0; i < sizeof historique_prises_ / sizeof *prises; ++i) prises[i] = std::int16_t(prises[i] / 2);
+    moitie(historique_);
+    moitie(historique_prises_);
     // The evaluation is prepared afresh for each root: its old errors count half.
-    for (auto& camp : correction_)
-      for (auto& c : camp) c /= 2;
+    moitie(correction_);
   }
   for (auto& p : pile_) p.tueurs[0] = p.tueurs[1] = 0;
 }
