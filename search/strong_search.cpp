@@ -331,7 +331,7 @@ void RechercheForte::note_coupure(const EMPILAGE& r, Coup best, int depth, int p
 
 template <int Us>
 std::int16_t& RechercheForte::historique_prise(const EMPILAGE& r, Coup m) {
-  const int victime = genre(m) == EN_PASSANT ? PION_BLANC : r.type_piece[r.plateau[destination(m)]];
+  const int victime = genre(m) == EN_PASSANT ? Camp<Us>::pion_adverse : r.type_piece[r.plateau[destination(m)]];
   return historique_prises_[Us][r.type_piece[r.plateau[origine(m)]]][destination(m)][victime];
 }
 
