@@ -48,35 +48,58 @@ int moindre_attaquant(const EMPILAGE& r, std::uint64_t partis, int d) {
   return meilleur;
 }
 
-}  // namespace
+// The first capture of an exchange: what it takes, the value it leaves on
+// the square, the squares it empties and whose turn is next.
+struct Premiere {
+  int gain = 0;
+  int sur_la_case = 0;
+  std::uint64_t partis = 0;
+  int trait = BLANC;
+  int d = 0;
+};
 
-int echange(const EMPILAGE& r, Coup move) {
+bool premiere_prise(const EMPILAGE& r, Coup move, Premiere& p) {
   const int o = origine(move);
-  const int d = destination(move);
+  p.d = destination(move);
   const int g = r.plateau[o];
-  if (g == VIDE) return 0;
+  if (g == VIDE) return false;
   const int side = g < 16 ? BLANC : NOIR;
-  std::uint64_t partis = 1ULL << o;
-
-  int gains[34];
-  int n = 0;
-  const int victime = r.plateau[d];
-  gains[0] = victime != VIDE ? VALEUR_ECHANGE[r.type_piece[victime]] : 0;
-  int sur_la_case = VALEUR_ECHANGE[r.type_piece[g]];
+  p.partis = 1ULL << o;
+  p.trait = side ^ 1;
+  const int victime = r.plateau[p.d];
+  p.gain = victime != VIDE ? VALEUR_ECHANGE[r.type_piece[victime]] : 0;
+  p.sur_la_case = VALEUR_ECHANGE[r.type_piece[g]];
   if (genre(move) == EN_PASSANT) {
-    gains[0] = VALEUR_ECHANGE[PION_BLANC];
-    partis |= 1ULL << (side == BLANC ? d - 8 : d + 8);
+    p.gain = VALEUR_ECHANGE[PION_BLANC];
+    p.partis |= 1ULL << (side == BLANC ? p.d - 8 : p.d + 8);
   } else if (genre(move) & PROMOTION) {
     static constexpr int promue[4] = {DAME, TOUR, FOU, CAVALIER};
     const int t = promue[(genre(move) >> 12) - 4];
-    gains[0] += VALEUR_ECHANGE[t] - VALEUR_ECHANGE[PION_BLANC];
-    sur_la_case = VALEUR_ECHANGE[t];
+    p.gain += VALEUR_ECHANGE[t] - VALEUR_ECHANGE[PION_BLANC];
+    p.sur_la_case = VALEUR_ECHANGE[t];
   }
+  return true;
+}
+
+inline int moindre(const EMPILAGE& r, int trait, std::uint64_t partis, int d) {
+  return trait == BLANC ? moindre_attaquant<BLANC>(r, partis, d) : moindre_attaquant<NOIR>(r, partis, d);
+}
+
+}  // namespace
+
+int echange(const EMPILAGE& r, Coup move) {
+  Premiere p;
+  if (!premiere_prise(r, move, p)) return 0;
+  int gains[34];
+  int n = 0;
+  gains[0] = p.gain;
+  int sur_la_case = p.sur_la_case;
+  std::uint64_t partis = p.partis;
 
   // Each side in turn takes with its least valuable man.
-  int trait = side ^ 1;
+  int trait = p.trait;
   while (n < 32) {
-    const int a = trait == BLANC ? moindre_attaquant<BLANC>(r, partis, d) : moindre_attaquant<NOIR>(r, partis, d);
+    const int a = moindre(r, trait, partis, p.d);
     if (a < 0) break;
     ++n;
     gains[n] = sur_la_case - gains[n - 1];
@@ -90,6 +113,34 @@ int echange(const EMPILAGE& r, Coup move) {
     --n;
   }
   return gains[0];
+}
+
+bool echange_atteint(const EMPILAGE& r, Coup move, int seuil) {
+  Premiere p;
+  if (!premiere_prise(r, move, p)) return 0 >= seuil;
+
+  // `marge` is how far the side that would take next stands from turning
+  // the answer: stopping now, the mover is `gain - seuil` over the bar.
+  int marge = p.gain - seuil;
+  if (marge < 0) return false;
+  marge = p.sur_la_case - marge;
+  if (marge <= 0) return true;  // even losing the man on the square keeps us over
+
+  // Each side in turn takes with its least valuable man; `atteint` is the
+  // answer if the side to take now declines.
+  bool atteint = true;
+  std::uint64_t partis = p.partis;
+  for (int trait = p.trait;; trait ^= 1) {
+    const int a = moindre(r, trait, partis, p.d);
+    if (a < 0) break;
+    atteint = !atteint;
+    // Taking turns the answer; it stays turned unless losing this man
+    // turns it back. A king's value makes a defended man one it never takes.
+    marge = VALEUR_ECHANGE[r.type_piece[a]] - marge;
+    if (marge < (atteint ? 1 : 0)) break;
+    partis |= 1ULL << r.case_piece[a];
+  }
+  return atteint;
 }
 
 }  // namespace forte

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "search/exchange_eval.h"
 #include "search/search_moves.h"
@@ -68,8 +69,20 @@ TEST(ExchangeEval, ThresholdAgreesWithTheExchange) {
       "2kr3r/pp1q1ppp/5n2/1Nb5/2Pp1B2/7Q/P4PPP/1R3RK1 w - - 0 19",
       "3r1rk1/p5pp/bpp1pp2/8/q1PP1P2/b3P3/P2NQRPP/1R2B1K1 b - - 6 22",
       "8/2p4P/8/kr6/6R1/8/8/1K6 w - - 0 1",  // a promotion
+      "4k3/8/8/3p4/4K3/8/8/3R4 w - - 0 1",   // a king takes an undefended man
+      "4k3/2n5/8/3p4/4K3/8/8/3R4 w - - 0 1", // the same man defended
+      "3q4/3r4/3r1k2/8/3p4/2B5/3R4/3QK3 w - - 0 1",  // batteries behind batteries
+      "1k1r4/1pp4p/p7/4p3/8/P5P1/1PP4P/2K1R3 w - - 0 1",
+      "1k1r3q/1ppn3p/p4b2/4p3/8/P2N2P1/1PP1R1BP/2K1Q3 w - - 0 1",
+      "r3k3/8/8/3pP3/8/8/8/4K2R w Kq d6 0 1",  // en passant
   };
-  const int seuils[] = {-Q, -N, -P, -1, 0, 1, P, N, Q};
+  // Every threshold where the answer may turn, and the values between.
+  std::vector<int> seuils;
+  for (int v = -Q - R; v <= Q + R; v += P / 4) seuils.push_back(v);
+  for (int v : {-1, 1, P - 1, P + 1, N - P, R - N, Q - R}) {
+    seuils.push_back(v);
+    seuils.push_back(-v);
+  }
   int essais = 0;
   for (const char* fen : fens) {
     const EMPILAGE e = record_de(fen);
