@@ -420,6 +420,8 @@ bool RechercheForte::joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply)
   const int piece = r.plateau[origine(m)];
   const int type = r.type_piece[piece];
   const recherche::CoupJoue j = recherche::joue_coup_recherche<Us>(e, m, hote.evaluation);
+  // The child probes the table first thing: start fetching its entry now.
+  forte::table_forte().precharge(forte::cle_forte(e.cle_position, Them));
   if (recherche::laisse_roi_attaque<Us>(e, j, m, pile[ply].en_echec)) return false;
   const Coup g = genre(m);
   if (g == PETIT_ROQUE || g == GRAND_ROQUE) {
@@ -435,8 +437,6 @@ bool RechercheForte::joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply)
   p.suite = indice_suite(Us, type, destination(m));
   p.en_echec = recherche::donne_echec<Us>(e, j, m);
   p.cle = cle_de(e);
-  // The child probes the table first thing: start fetching its entry now.
-  forte::table_forte().precharge(forte::cle_forte(e.cle_position, Them));
   return true;
 }
 
