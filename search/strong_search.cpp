@@ -141,6 +141,13 @@ inline Coup prend_meilleur(Coup* list, int* scores, int i, int n) {
   return list[i];
 }
 
+// Puts the move at k first.
+inline Coup prend_en_tete(Coup* list, int* scores, int k) {
+  std::swap(list[0], list[k]);
+  std::swap(scores[0], scores[k]);
+  return list[0];
+}
+
 // A capture scored among the good ones before its exchange is known: most
 // nodes cut before their later captures are reached, so the exchange is
 // worked out only when the capture comes up.
@@ -497,11 +504,14 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
         if (!est_prise(r, tous[i]) && !est_promotion(tous[i]) && echec_direct<Us>(r, tous[i])) list[n++] = tous[i];
     }
   }
+  int indice_table = -1;
   for (int i = 0; i < n; ++i) {
     const Coup m = list[i] & 0xFFFF;
     list[i] = m;
-    if (m == coup_table) scores[i] = ORDRE_TABLE;
-    else if (est_promotion(m)) scores[i] = genre(m) == PROMOTION_DAME ? ORDRE_BONNE_PRISE + 4000 : ORDRE_SOUS_PROMOTION;
+    if (m == coup_table) {
+      scores[i] = ORDRE_TABLE;
+      indice_table = i;
+    } else if (est_promotion(m)) scores[i] = genre(m) == PROMOTION_DAME ? ORDRE_BONNE_PRISE + 4000 : ORDRE_SOUS_PROMOTION;
     else if (est_prise(r, m)) {
       const int victime = genre(m) == EN_PASSANT ? PION : valeur_type(r.type_piece[r.plateau[destination(m)]]);
       scores[i] = ORDRE_BONNE_PRISE + victime * 8 - r.type_piece[r.plateau[origine(m)]];
@@ -516,7 +526,9 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   int legaux = 0;
   EMPILAGE e;
   for (int i = 0; i < n; ++i) {
-    const Coup m = prend_meilleur(list, scores, i, n);
+    // The table move, the one greatest score, needs no look through the list.
+    const Coup m = i == 0 && indice_table >= 0 ? prend_en_tete(list, scores, indice_table)
+                                               : prend_meilleur(list, scores, i, n);
     const bool prise = est_prise(r, m);
     if (!en_echec && prise && !est_promotion(m)) {
       // Step 6. Delta and exchange pruning.
@@ -709,11 +721,13 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   int* scores = scores_[ply];
   const int n = recherche::genere_coups_recherche<Us>(r, p.coup, list);
   const Coup contre = reglages.contre_coups && p.suite >= 0 ? contres_[p.suite] : 0;
+  int indice_table = -1;
   for (int i = 0; i < n; ++i) {
     const Coup m = list[i] & 0xFFFF;
     list[i] = m;
     if (m == coup_table) {
       scores[i] = ORDRE_TABLE;
+      indice_table = i;
     } else if (est_promotion(m)) {
       scores[i] = genre(m) == PROMOTION_DAME ? ORDRE_BONNE_PRISE + 4000 : ORDRE_SOUS_PROMOTION;
     } else if (est_prise(r, m)) {
@@ -748,7 +762,9 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   bool saute_calmes = false;
   EMPILAGE e;
   for (int i = 0; i < n; ++i) {
-    const Coup m = prend_meilleur_verifie(r, list, scores, i, n);
+    // The table move, the one greatest score, needs no look through the list.
+    const Coup m = i == 0 && indice_table >= 0 ? prend_en_tete(list, scores, indice_table)
+                                               : prend_meilleur_verifie(r, list, scores, i, n);
     const bool prise = est_prise(r, m);
     const bool calme = !prise && !est_promotion(m);
     const int score_ordre = scores[i];

@@ -55,8 +55,6 @@ constexpr int age_de(std::uint64_t d, unsigned gen) { return int((gen - generati
 
 }  // namespace
 
-TableForte::TableForte() : seaux_(&secours_), nb_seaux_(1) {}
-
 TableForte::~TableForte() { libere(); }
 
 void TableForte::libere() {
@@ -184,9 +182,6 @@ int TableForte::remplissage() const {
   return int(pleines * 1000 / (n * ENTREES_SEAU));
 }
 
-TableForte& table_forte() {
-  static TableForte table;
-  return table;
-}
+constinit TableForte table_programme;
 
 }  // namespace forte

@@ -45,7 +45,7 @@ constexpr std::uint64_t cle_forte(const std::uint32_t cle_position[2], int side)
 
 class TableForte {
  public:
-  TableForte();
+  constexpr TableForte() : seaux_(&secours_), nb_seaux_(1) {}
   ~TableForte();
   TableForte(const TableForte&) = delete;
   TableForte& operator=(const TableForte&) = delete;
@@ -111,8 +111,10 @@ class TableForte {
   std::atomic<unsigned> generation_{0};
 };
 
-// The program's table.
-TableForte& table_forte();
+// The program's table: built at compile time, so that no call pays for a
+// first-use test.
+extern TableForte table_programme;
+inline TableForte& table_forte() { return table_programme; }
 
 }  // namespace forte
 
