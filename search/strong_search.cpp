@@ -201,6 +201,13 @@ bool echec_direct(const EMPILAGE& r, Coup m) {
   }
 }
 
+// A quiet check is spared the pruning near the leaves (mating attacks live
+// on them), unless the exchange on its square loses the checking man.
+template <int Us>
+bool echec_epargne(const EMPILAGE& r, Coup m, bool seul_sur) {
+  return echec_direct<Us>(r, m) && (!seul_sur || forte::echange_au_moins(r, m, 0));
+}
+
 }  // namespace
 
 namespace forte {
@@ -222,6 +229,7 @@ Reglages reglages_de(const char* eteints) {
       {"continuation", &Reglages::continuation},
       {"quiescence-table", &Reglages::coupe_quiescence}, {"singular", &Reglages::singuliere},
       {"correction", &Reglages::correction},       {"capture-history", &Reglages::historique_prises},
+      {"losing-checks", &Reglages::elagage_echecs_perdants},
   };
   const std::string liste = std::string(",") + eteints + ",";
   for (const auto& n : noms)
@@ -777,9 +785,9 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
 
     // Step 13. Pruning near the leaves, once a move keeps us from being
-    // mated; a quiet check is never pruned (mating attacks live on them).
+    // mated; a quiet check that keeps its man is never pruned.
     if (legaux >= 1 && meilleur > -SEUIL_MAT && r.*C::nb_pieces > 1) {
-      if (calme && echec_direct<Us>(r, m)) {
+      if (calme && echec_epargne<Us>(r, m, reglages.elagage_echecs_perdants)) {
         // searched
       } else if (calme) {
         if (reglages.elagage_tardif && depth <= PROFONDEUR_ELAGAGE_TARDIF &&

@@ -49,13 +49,15 @@ struct Reglages {
   bool singuliere = true;         // the table move extended when alone good
   bool correction = true;         // static evaluation corrected by search results
   bool historique_prises = true;  // captures ordered by their own history too
+  bool elagage_echecs_perdants = true;  // a quiet check losing its man pruned like any quiet move
 };
 
 // The settings with the features named in `eteints` turned off: a list
 // separated by commas of aspiration, reductions, null, reverse-futility,
 // futility, late-pruning, see-pruning, quiescence-see, check-extension,
 // quiescence-checks, mate-distance, history, killers, counter-moves,
-// continuation, quiescence-table, singular, correction, capture-history.
+// continuation, quiescence-table, singular, correction, capture-history,
+// losing-checks.
 // Every strong search takes them from the environment's TAVORIX_STRONG_OFF,
 // for matches that measure what a feature gains.
 Reglages reglages_de(const char* eteints);

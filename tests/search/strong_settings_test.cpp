@@ -20,6 +20,7 @@ TEST(StrongSettings, NamesTurnOffTheirFeatureOnly) {
       {"singular", &forte::Reglages::singuliere},
       {"correction", &forte::Reglages::correction},
       {"capture-history", &forte::Reglages::historique_prises},
+      {"losing-checks", &forte::Reglages::elagage_echecs_perdants},
   };
   for (const auto& c : cas) EXPECT_FALSE(forte::reglages_de(c.liste).*c.eteint) << c.liste;
   // "futility" leaves reverse futility on; "reverse-futility" the reverse.
