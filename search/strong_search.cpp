@@ -153,10 +153,20 @@ inline Coup prend_en_tete(Coup* list, int* scores, int k) {
 // worked out only when the capture comes up.
 constexpr Coup A_VERIFIER = Coup(1) << 16;
 
+// A quiet move (not a killer nor the counter-move) whose history is not read
+// yet: most nodes cut before their quiet moves come up, and those that do
+// not read a history the earlier moves have just taught. Its stand-in score
+// lies between the counter-move's and the losing captures'.
+constexpr Coup A_NOTER = Coup(1) << 17;
+constexpr int ORDRE_CALME_A_NOTER = 0;
+
 // The same, working out a capture's exchange when it comes up first, and
 // putting a losing one among the losing captures at the place it would
-// have had from the start.
-inline Coup prend_meilleur_verifie(const EMPILAGE& r, Coup* list, int* scores, int i, int n) {
+// have had from the start; when the quiet moves come up, note_calmes()
+// scores them all first.
+template <class NoteCalmes>
+inline Coup prend_meilleur_verifie(const EMPILAGE& r, Coup* list, int* scores, int i, int n,
+                                   NoteCalmes&& note_calmes) {
   for (;;) {
     const int best = indice_meilleur(scores, i, n);
     if (list[best] & A_VERIFIER) {
@@ -165,6 +175,10 @@ inline Coup prend_meilleur_verifie(const EMPILAGE& r, Coup* list, int* scores, i
         scores[best] += ORDRE_MAUVAISE_PRISE - ORDRE_BONNE_PRISE;
         continue;
       }
+    }
+    if (list[best] & A_NOTER) {
+      note_calmes();
+      continue;
     }
     std::swap(list[i], list[best]);
     std::swap(scores[i], scores[best]);
@@ -321,6 +335,16 @@ int RechercheForte::score_calme(Coup m, int suite, int ply) const {
     if (ply >= 1 && pile_[ply - 1].suite >= 0) s += suites_[std::size_t(pile_[ply - 1].suite) * forte::SUITES + suite];
   }
   return s;
+}
+
+template <int Us>
+void RechercheForte::note_calmes(const EMPILAGE& r, Coup* list, int* scores, int i, int n, int ply) const {
+  for (int j = i; j < n; ++j) {
+    if (!(list[j] & A_NOTER)) continue;
+    const Coup m = list[j] & 0xFFFF;
+    list[j] = m;
+    scores[j] = score_calme<Us>(m, indice_suite(Us, r.type_piece[r.plateau[origine(m)]], destination(m)), ply);
+  }
 }
 
 template <int Us>
@@ -751,7 +775,8 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     } else if (m == contre) {
       scores[i] = ORDRE_CONTRE;
     } else {
-      scores[i] = score_calme<Us>(m, indice_suite(Us, r.type_piece[r.plateau[origine(m)]], destination(m)), ply);
+      scores[i] = ORDRE_CALME_A_NOTER;
+      list[i] = m | A_NOTER;
     }
   }
 
@@ -771,8 +796,9 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   EMPILAGE e;
   for (int i = 0; i < n; ++i) {
     // The table move, the one greatest score, needs no look through the list.
-    const Coup m = i == 0 && indice_table >= 0 ? prend_en_tete(list, scores, indice_table)
-                                               : prend_meilleur_verifie(r, list, scores, i, n);
+    const Coup m = i == 0 && indice_table >= 0
+                       ? prend_en_tete(list, scores, indice_table)
+                       : prend_meilleur_verifie(r, list, scores, i, n, [&] { note_calmes<Us>(r, list, scores, i, n, ply); });
     const bool prise = est_prise(r, m);
     const bool calme = !prise && !est_promotion(m);
     const int score_ordre = scores[i];

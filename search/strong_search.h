@@ -135,6 +135,9 @@ class RechercheForte {
   void note_coupure(const EMPILAGE& r, Coup best, int depth, int ply, const Coup* calmes, int nb_calmes);
   template <int Us>
   int score_calme(Coup m, int suite, int ply) const;
+  // Scores the quiet moves from i on that were left unscored.
+  template <int Us>
+  void note_calmes(const EMPILAGE& r, Coup* list, int* scores, int i, int n, int ply) const;
   // Captures: the history of a man taking a victim on a square, bettered
   // when the capture cuts and worsened for those tried before the cut.
   template <int Us>
