@@ -30,7 +30,7 @@ constexpr int SCORE_LIVRE = 32761;
 // this depth on; it widens by half again on each failure, and past the
 // limit the window is the whole range.
 constexpr int PROFONDEUR_ASPIRATION = 4;
-constexpr int FENETRE_ASPIRATION = 60;
+constexpr int FENETRE_ASPIRATION = 40;
 constexpr int FENETRE_MAX = 4000;
 
 // A single legal move is searched this deep only.

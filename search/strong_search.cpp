@@ -39,6 +39,12 @@ constexpr int reduction_nul(int depth, int eval, int beta) {
 }
 constexpr int PROFONDEUR_VERIFICATION_NUL = 10;
 
+// ProbCut: a good capture whose reduced search beats beta by this margin
+// is taken to beat beta at full depth.
+constexpr int PROFONDEUR_PROBCUT = 5;
+constexpr int MARGE_PROBCUT = 2 * PION;
+constexpr int RECUL_PROBCUT = 4;
+
 // Singular extension: a table move, a lower bound from nearly this depth,
 // whose alternatives all fail below its score less a margin is searched a
 // ply deeper. When even the alternatives reach beta, several moves refute
@@ -189,6 +195,19 @@ inline Coup prend_meilleur_verifie(const EMPILAGE& r, Coup* list, int* scores, i
 inline bool est_prise(const EMPILAGE& r, Coup m) { return r.plateau[destination(m)] != VIDE || genre(m) == EN_PASSANT; }
 inline bool est_promotion(Coup m) { return (m & PROMOTION) != 0; }
 
+// Drops the quiet moves from i on, keeping the others in their order, once
+// late-move pruning leaves them all out: no later pick looks at them again.
+inline int retire_calmes(const EMPILAGE& r, Coup* list, int* scores, int i, int n) {
+  int k = i;
+  for (int j = i; j < n; ++j) {
+    if (!est_prise(r, list[j]) && !est_promotion(list[j])) continue;
+    list[k] = list[j];
+    scores[k] = scores[j];
+    ++k;
+  }
+  return k;
+}
+
 // Does the quiet move m of Us check the enemy king directly? (Discovered
 // checks are left out: this only picks the quiescence's checking moves.)
 template <int Us>
@@ -244,6 +263,7 @@ Reglages reglages_de(const char* eteints) {
       {"quiescence-table", &Reglages::coupe_quiescence}, {"singular", &Reglages::singuliere},
       {"correction", &Reglages::correction},       {"capture-history", &Reglages::historique_prises},
       {"losing-checks", &Reglages::elagage_echecs_perdants},
+      {"probcut", &Reglages::probcut},
   };
   const std::string liste = std::string(",") + eteints + ",";
   for (const auto& n : noms)
@@ -515,6 +535,11 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
     brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
     statique = corrige<Us>(r, brute);
     pile_[ply].eval = statique;
+    // The table's bound, when it says more than the evaluation, stands in
+    // for it.
+    if (reglages.coupe_quiescence && trouve && t.borne != BORNE_VIDE && t.score > -SEUIL_MAT && t.score < SEUIL_MAT &&
+        ((t.borne == BORNE_INFERIEURE && t.score > statique) || (t.borne == BORNE_SUPERIEURE && t.score < statique)))
+      statique = t.score;
     if (statique >= beta) return statique;
     if (statique > alpha) alpha = statique;
     meilleur = statique;
@@ -724,7 +749,37 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
   }
 
-  // Step 10. Singular extension of the table move, or a cut when the other
+  // Step 10. ProbCut: a capture good enough by its exchange is searched
+  // shallow against a raised beta, first by the quiescence alone.
+  if (reglages.probcut &&
+      !pv &&
+      p.exclu == 0 &&
+      !en_echec &&
+      depth >= PROFONDEUR_PROBCUT &&
+      beta > -SEUIL_MAT &&
+      beta < SEUIL_MAT &&
+      !(trouve && t.profondeur >= depth - RECUL_PROBCUT + 1 && score_table < beta + MARGE_PROBCUT)) {
+    const int beta_pc = beta + MARGE_PROBCUT;
+    Coup* list = listes_[ply];
+    const int n = recherche::genere_captures<Us>(r, list);
+    EMPILAGE e;
+    for (int i = 0; i < n; ++i) {
+      const Coup m = list[i] & 0xFFFF;
+      if (est_promotion(m) && genre(m) != PROMOTION_DAME) continue;
+      if (!forte::echange_au_moins(r, m, beta_pc - eval)) continue;
+      if (!joue_legal<Us>(r, e, m, ply)) continue;
+      compte();
+      int v = -quiescence<Them>(e, -beta_pc, 1 - beta_pc, ply + 1, 0);
+      if (!arret_ && v >= beta_pc) v = -noeud<Them>(e, -beta_pc, 1 - beta_pc, depth - RECUL_PROBCUT, ply + 1, !cut);
+      if (arret_) return 0;
+      if (v >= beta_pc) {
+        stocke(r, Us, v, brute, m, BORNE_INFERIEURE, depth - RECUL_PROBCUT + 1, ply);
+        return v;
+      }
+    }
+  }
+
+  // Step 11. Singular extension of the table move, or a cut when the other
   // moves alone reach beta.
   int extension_table = 0;
   if (reglages.singuliere &&
@@ -746,12 +801,12 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     else if (beta_singulier >= beta) return beta_singulier;
   }
 
-  // Step 11. Our moves, scored: table move, good captures and queen
+  // Step 12. Our moves, scored: table move, good captures and queen
   // promotions, killers, counter-move, quiet moves by history, losing
   // captures, under-promotions.
   Coup* list = listes_[ply];
   int* scores = scores_[ply];
-  const int n = recherche::genere_coups_recherche<Us>(r, p.coup, list);
+  int n = recherche::genere_coups_recherche<Us>(r, p.coup, list);
   const Coup contre = reglages.contre_coups && p.suite >= 0 ? contres_[p.suite] : 0;
   int indice_table = -1;
   for (int i = 0; i < n; ++i) {
@@ -780,7 +835,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
   }
 
-  // Step 12. The move loop: principal-variation search with late-move
+  // Step 13. The move loop: principal-variation search with late-move
   // reductions, pruning near the leaves.
   const int alpha0 = alpha;
   int meilleur = -SCORE_INFINI;
@@ -810,7 +865,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       if (profondeur_reduite < 0) profondeur_reduite = 0;
     }
 
-    // Step 13. Pruning near the leaves, once a move keeps us from being
+    // Step 14. Pruning near the leaves, once a move keeps us from being
     // mated; a quiet check that keeps its man is never pruned.
     if (legaux >= 1 && meilleur > -SEUIL_MAT && r.*C::nb_pieces > 1) {
       if (calme && echec_epargne<Us>(r, m, reglages.elagage_echecs_perdants)) {
@@ -819,6 +874,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
         if (reglages.elagage_tardif && depth <= PROFONDEUR_ELAGAGE_TARDIF &&
             calmes_essayes >= limite_coups_tardifs(depth, improving)) {
           saute_calmes = true;
+          n = retire_calmes(r, list, scores, i + 1, n);
           continue;
         }
         if (reglages.futilite &&
@@ -842,7 +898,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     const bool echec = pile_[ply + 1].en_echec;
     const int nouvelle = depth - 1 + (m == coup_table ? extension_table : 0);
 
-    // Step 14. Late-move reductions, then the null window, then the full one.
+    // Step 15. Late-move reductions, then the null window, then the full one.
     int v;
     if (reglages.reductions && depth >= PROFONDEUR_REDUCTION && legaux > 1 + (pv ? 1 : 0) &&
         (calme || score_ordre < ORDRE_BONNE_PRISE)) {
@@ -879,10 +935,10 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     else if (prise && !est_promotion(m) && nb_prises < 32) prises[nb_prises++] = m;
   }
 
-  // Step 15. Mate or stalemate; in a singular test, only the move left out.
+  // Step 16. Mate or stalemate; in a singular test, only the move left out.
   if (legaux == 0) return p.exclu != 0 ? alpha : (en_echec ? ply - SCORE_MAT : nul);
 
-  // Step 16. Ordering tables, then the table (not for a singular test,
+  // Step 17. Ordering tables, then the table (not for a singular test,
   // whose result is not the node's; its cut-offs still teach the ordering).
   if (meilleur >= beta) {
     if (!est_prise(r, best) && !est_promotion(best)) note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
@@ -891,7 +947,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
   if (p.exclu == 0) stocke(r, Us, meilleur, brute, best, borne, depth, ply);
 
-  // Step 17. What the evaluation missed, learnt from a quiet result whose
+  // Step 18. What the evaluation missed, learnt from a quiet result whose
   // bound says on which side of it the truth lies. A draw's score (kept
   // exact up the tree) says nothing of the evaluation.
   if (reglages.correction &&

@@ -45,11 +45,12 @@ struct Reglages {
   bool tueurs = true;
   bool contre_coups = true;
   bool continuation = true;
-  bool coupe_quiescence = true;   // table cuts in the quiescence search
+  bool coupe_quiescence = true;   // table cuts and bounds in the quiescence search
   bool singuliere = true;         // the table move extended when alone good
   bool correction = true;         // static evaluation corrected by search results
   bool historique_prises = true;  // captures ordered by their own history too
   bool elagage_echecs_perdants = true;  // a quiet check losing its man pruned like any quiet move
+  bool probcut = true;  // a capture that beats beta by a margin at a shallow depth cuts
 };
 
 // The settings with the features named in `eteints` turned off: a list
@@ -57,7 +58,7 @@ struct Reglages {
 // futility, late-pruning, see-pruning, quiescence-see, check-extension,
 // quiescence-checks, mate-distance, history, killers, counter-moves,
 // continuation, quiescence-table, singular, correction, capture-history,
-// losing-checks.
+// losing-checks, probcut.
 // Every strong search takes them from the environment's TAVORIX_STRONG_OFF,
 // for matches that measure what a feature gains.
 Reglages reglages_de(const char* eteints);

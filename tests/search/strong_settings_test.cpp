@@ -21,6 +21,7 @@ TEST(StrongSettings, NamesTurnOffTheirFeatureOnly) {
       {"correction", &forte::Reglages::correction},
       {"capture-history", &forte::Reglages::historique_prises},
       {"losing-checks", &forte::Reglages::elagage_echecs_perdants},
+      {"probcut", &forte::Reglages::probcut},
   };
   for (const auto& c : cas) EXPECT_FALSE(forte::reglages_de(c.liste).*c.eteint) << c.liste;
   // "futility" leaves reverse futility on; "reverse-futility" the reverse.
