@@ -192,6 +192,14 @@ inline Coup prend_meilleur_verifie(const EMPILAGE& r, Coup* list, int* scores, i
   }
 }
 
+// Does the table's score v say more of the position than its static score
+// s? A lower bound above s or an upper bound below it does, and an exact
+// score when `exacte` counts it; a mate score never does.
+inline bool table_dit_plus(int borne, int v, int s, bool exacte) {
+  if (v <= -SEUIL_MAT || v >= SEUIL_MAT) return false;
+  return (exacte && borne == BORNE_EXACTE) || (borne == BORNE_INFERIEURE && v > s) || (borne == BORNE_SUPERIEURE && v < s);
+}
+
 inline bool est_prise(const EMPILAGE& r, Coup m) { return r.plateau[destination(m)] != VIDE || genre(m) == EN_PASSANT; }
 inline bool est_promotion(Coup m) { return (m & PROMOTION) != 0; }
 
@@ -536,10 +544,9 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
     statique = corrige<Us>(r, brute);
     pile_[ply].eval = statique;
     // The table's bound, when it says more than the evaluation, stands in
-    // for it.
-    if (reglages.coupe_quiescence && trouve && t.borne != BORNE_VIDE && t.score > -SEUIL_MAT && t.score < SEUIL_MAT &&
-        ((t.borne == BORNE_INFERIEURE && t.score > statique) || (t.borne == BORNE_SUPERIEURE && t.score < statique)))
-      statique = t.score;
+    // for it. An exact score here is a principal variation's (elsewhere it
+    // has cut above) and is left out.
+    if (reglages.coupe_quiescence && trouve && table_dit_plus(t.borne, t.score, statique, false)) statique = t.score;
     if (statique >= beta) return statique;
     if (statique > alpha) alpha = statique;
     meilleur = statique;
@@ -689,10 +696,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
     p.eval = corrige<Us>(r, brute);
     eval = p.eval;
-    if (trouve && borne_table != BORNE_VIDE && score_table > -SEUIL_MAT && score_table < SEUIL_MAT &&
-        (borne_table == BORNE_EXACTE || (borne_table == BORNE_INFERIEURE && score_table > eval) ||
-         (borne_table == BORNE_SUPERIEURE && score_table < eval)))
-      eval = score_table;
+    if (trouve && table_dit_plus(borne_table, score_table, eval, true)) eval = score_table;
   } else {
     p.eval = EVAL_AUCUNE;
   }
@@ -847,7 +851,6 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   int nb_calmes = 0;
   Coup prises[32];
   int nb_prises = 0;
-  bool saute_calmes = false;
   EMPILAGE e;
   for (int i = 0; i < n; ++i) {
     // The table move, the one greatest score, needs no look through the list.
@@ -858,7 +861,6 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     const bool calme = !prise && !est_promotion(m);
     const int score_ordre = scores[i];
     if (m == p.exclu) continue;
-    if (calme && saute_calmes) continue;
     int profondeur_reduite = depth - 1;
     if (calme && depth >= 1 && legaux >= 1) {
       profondeur_reduite -= reductions_[std::min(depth, 63)][std::min(legaux + 1, 63)];
@@ -873,7 +875,6 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       } else if (calme) {
         if (reglages.elagage_tardif && depth <= PROFONDEUR_ELAGAGE_TARDIF &&
             calmes_essayes >= limite_coups_tardifs(depth, improving)) {
-          saute_calmes = true;
           n = retire_calmes(r, list, scores, i + 1, n);
           continue;
         }
