@@ -126,16 +126,14 @@ inline std::uint64_t cle_de(const EMPILAGE& r) {
   return (std::uint64_t(r.cle_position[1]) << 32) | r.cle_position[0];
 }
 
-// The index of the first greatest score from i on; written without a
-// branch on the scores, which the processor cannot foresee.
+// The index of the first greatest score from i on, in two passes: the
+// greatest score first, a loop the compiler turns into vector code without
+// a branch the processor would have to foresee, then its first place.
 inline int indice_meilleur(const int* scores, int i, int n) {
-  int best = i;
   int v = scores[i];
-  for (int j = i + 1; j < n; ++j) {
-    const bool plus = scores[j] > v;
-    v = plus ? scores[j] : v;
-    best = plus ? j : best;
-  }
+  for (int j = i + 1; j < n; ++j) v = std::max(v, scores[j]);
+  int best = i;
+  while (scores[best] != v) ++best;
   return best;
 }
 
