@@ -198,6 +198,11 @@ inline bool table_dit_plus(int borne, int v, int s, bool exacte) {
   return (exacte && borne == BORNE_EXACTE) || (borne == BORNE_INFERIEURE && v > s) || (borne == BORNE_SUPERIEURE && v < s);
 }
 
+// Does a table score v with this bound settle the window (alpha, beta)?
+inline bool table_coupe(int borne, int v, int alpha, int beta) {
+  return borne == BORNE_EXACTE || (borne == BORNE_INFERIEURE && v >= beta) || (borne == BORNE_SUPERIEURE && v <= alpha);
+}
+
 inline bool est_prise(const EMPILAGE& r, Coup m) { return r.plateau[destination(m)] != VIDE || genre(m) == EN_PASSANT; }
 inline bool est_promotion(Coup m) { return (m & PROMOTION) != 0; }
 
@@ -523,13 +528,9 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   Coup coup_table = 0;
   if (trouve) {
     coup_table = t.coup;
-    const int borne = t.borne;
-    const int v = t.score;
-    if (reglages.coupe_quiescence && !pv &&
-        (borne == BORNE_EXACTE || (borne == BORNE_INFERIEURE && v >= beta) ||
-         (borne == BORNE_SUPERIEURE && v <= alpha))) {
+    if (reglages.coupe_quiescence && !pv && table_coupe(t.borne, t.score, alpha, beta)) {
       ++compteurs.coupures_table;
-      return v;
+      return t.score;
     }
   }
 
@@ -662,9 +663,11 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     coup_table = t.coup;
     borne_table = t.borne;
     score_table = t.score;
-    if (!pv && p.exclu == 0 && borne_table != BORNE_VIDE && t.profondeur >= depth &&
-        (borne_table == BORNE_EXACTE || (borne_table == BORNE_INFERIEURE && score_table >= beta) ||
-         (borne_table == BORNE_SUPERIEURE && score_table <= alpha))) {
+    if (!pv &&
+        p.exclu == 0 &&
+        borne_table != BORNE_VIDE &&
+        t.profondeur >= depth &&
+        table_coupe(borne_table, score_table, alpha, beta)) {
       ++compteurs.coupures_table;
       return score_table;
     }
