@@ -89,7 +89,8 @@ constexpr int MARGE_DELTA = 2 * PION;
 
 // History counters live in [-HISTOIRE_MAX, HISTOIRE_MAX].
 constexpr int HISTOIRE_MAX = 16384;
-constexpr int bonus_historique(int depth) { return std::min(32 * depth * depth + 64 * depth, 2400); }
+// The bonus grows with the depth, not with its square: most cut-offs are shallow.
+constexpr int bonus_historique(int depth) { return std::min(300 * depth - 150, 2400); }
 // A capture's history (a sixteenth of it, at most 1024) moves it among the
 // captures of the same victim; only the capture of a knight and of a bishop
 // (800 apart), or of a pawn and a queen promotion, may change places.
