@@ -38,7 +38,7 @@ constexpr int ITERATIONS_COUP_UNIQUE = 3;
 
 // A new iteration starts only before this share (in tenths) of the time
 // aimed at: the next one takes about as long as all before it, and one
-// that finds no move in time is cut at the hard limit.
+// that runs too long is cut at the hard limit.
 constexpr long DIXIEMES_NOUVELLE_ITERATION = 7;
 
 // Late quiet root moves from this depth and index on are searched a ply
