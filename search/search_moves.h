@@ -100,6 +100,26 @@ TAVORIX_INLINE bool laisse_roi_attaque(const EMPILAGE& e, const CoupJoue& j, Cou
   return ligne_ouverte<Them>(e, k, j.origine);
 }
 
+// The squares where a man other than Us's king, in check in r, can meet
+// the check: the checker's and, for a line piece, those between it and the
+// king; none in double check.
+template <int Us>
+TAVORIX_INLINE std::uint64_t cases_parade(const EMPILAGE& r) {
+  using T = Camp<Us ^ 1>;
+  const int k = r.case_piece[Camp<Us>::roi];
+  std::uint64_t cases = 0;
+  bool vu = false;
+  for (int g = T::premier + 1; g < T::premier + 16; ++g) {
+    const int a = r.case_piece[g];
+    if (a < 0 || !attaque_depuis<Us ^ 1>(r.plateau, r.type_piece[g], a, k)) continue;
+    if (vu) return 0;
+    vu = true;
+    const int dir = table_directions[a][k];
+    for (int s = a; s != k; s += dir) cases |= std::uint64_t(1) << s;
+  }
+  return vu ? cases : ~std::uint64_t(0);
+}
+
 // Whether Us's move, played into e, checks the enemy king: the man on the
 // destination attacks it, or the line through the origin opened onto it.
 // Castling and en passant move two men and take the full test.

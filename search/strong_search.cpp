@@ -487,9 +487,16 @@ bool RechercheForte::joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply)
   constexpr int Them = Us ^ 1;
   Recherche& hote = hote_;
   forte::Pli* const pile = pile_;
-  e = r;
   const int piece = r.plateau[origine(m)];
   const int type = r.type_piece[piece];
+  // In check, a move that neither takes the checker nor stands in its way,
+  // the king's aside, is left before the record is copied.
+  if (pile[ply].en_echec &&
+      type != ROI &&
+      genre(m) != EN_PASSANT &&
+      ((pile[ply].parade >> destination(m)) & 1) == 0)
+    return false;
+  e = r;
   const recherche::CoupJoue j = recherche::joue_coup_recherche<Us>(e, m, hote.evaluation);
   // The child probes the table first thing: start fetching its entry now.
   forte::table_forte().precharge(forte::cle_forte(e.cle_position, Them));
@@ -507,6 +514,7 @@ bool RechercheForte::joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply)
   p.coup = m & 0xFFFF;
   p.suite = indice_suite(Us, type, destination(m));
   p.en_echec = recherche::donne_echec<Us>(e, j, m);
+  p.parade = ~std::uint64_t(0);
   p.cle = cle_de(e);
   return true;
 }
@@ -559,6 +567,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   int n;
   if (en_echec) {
     n = recherche::genere_coups_recherche<Us>(r, pile_[ply].coup, list);
+    pile_[ply].parade = recherche::cases_parade<Us>(r);
   } else {
     n = recherche::genere_captures<Us>(r, list);
     if (qdepth == 0 && reglages.echecs_quiescence) {
@@ -813,6 +822,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   Coup* list = listes_[ply];
   int* scores = scores_[ply];
   int n = recherche::genere_coups_recherche<Us>(r, p.coup, list);
+  if (en_echec) p.parade = recherche::cases_parade<Us>(r);
   const Coup contre = reglages.contre_coups && p.suite >= 0 ? contres_[p.suite] : 0;
   int indice_table = -1;
   for (int i = 0; i < n; ++i) {

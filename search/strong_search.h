@@ -76,6 +76,9 @@ struct Pli {
   int suite = -1;       // continuation index of that move, -1 for none
   int eval = 0;         // static evaluation, EVAL_AUCUNE in check
   bool en_echec = false;
+  // In check, the squares where a man other than the king can meet it;
+  // every square until the node works them out.
+  std::uint64_t parade = ~std::uint64_t(0);
   Coup exclu = 0;       // the move a singular test leaves out, 0 for none
   Coup tueurs[2] = {0, 0};
 };

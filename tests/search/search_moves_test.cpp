@@ -229,6 +229,39 @@ TEST(SearchMoves, CastlingRightsKeysAndPromotions) {
   }
 }
 
+// The squares where a man other than the king can meet a check: the
+// checker's, those between it and a line piece's target, none in double check.
+TEST(SearchMoves, CheckIsMetOnTheCheckersSquareOrBetween) {
+  const auto rec = nouvelle_recherche();
+  struct Cas {
+    const char* fen;
+    std::vector<const char*> cases;
+  };
+  const Cas cas[] = {
+      {"4k3/8/8/8/8/3n4/8/4K3 w - - 0 1", {"d3"}},                    // a knight
+      {"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", {"d2"}},                    // a pawn
+      {"4k3/4r3/8/8/8/8/8/4K3 w - - 0 1", {"e7", "e6", "e5", "e4", "e3", "e2"}},  // a rook on the file
+      {"4k3/8/8/8/8/8/8/b3K3 b - - 0 1", {}},                         // no check: every square
+      {"4k3/8/8/8/B7/8/8/4K3 b - - 0 1", {"a4", "b5", "c6", "d7"}},   // Black checked on the diagonal
+      {"4k3/8/8/8/8/5n2/8/4K2r w - - 0 1", {}},                       // double check
+  };
+  for (const Cas& c : cas) {
+    CEchiquier& b = position(c.fen);
+    const EMPILAGE e = racine(*rec, b);
+    std::uint64_t voulu = 0;
+    for (const char* n : c.cases) voulu |= std::uint64_t(1) << ((n[0] - 'a') + 8 * (n[1] - '1'));
+    const bool echec = b.trait == BLANC ? recherche::roi_attaque<NOIR>(e, e.case_piece[Camp<BLANC>::roi], false)
+                                        : recherche::roi_attaque<BLANC>(e, e.case_piece[Camp<NOIR>::roi], false);
+    if (!echec) {
+      voulu = ~std::uint64_t(0);
+    } else if (c.cases.empty()) {
+      voulu = 0;
+    }
+    const std::uint64_t vu = b.trait == BLANC ? recherche::cases_parade<BLANC>(e) : recherche::cases_parade<NOIR>(e);
+    EXPECT_EQ(vu, voulu) << c.fen;
+  }
+}
+
 TEST(SearchMoves, AttackTestPawnDirectionAndKingAdjacency) {
   const auto rec = nouvelle_recherche();
   CEchiquier& b = position("8/8/8/3k4/8/3K4/4P3/8 w - - 0 1");
@@ -252,11 +285,16 @@ void compare_raccourcis(const Recherche& rec, const EMPILAGE& r, Coup dernier, b
   constexpr int Them = Us ^ 1;
   Coup list[TAILLE_LISTE_COUPS];
   recherche::genere_coups_recherche<Us>(r, dernier, list);
+  const std::uint64_t parade = en_echec ? recherche::cases_parade<Us>(r) : ~std::uint64_t(0);
   for (const Coup* p = list; *p != 0; ++p) {
     EMPILAGE e = r;
     const recherche::CoupJoue j = recherche::joue_coup_recherche<Us>(e, *p, rec.evaluation);
     const bool attaque = recherche::roi_attaque<Them>(e, e.case_piece[Camp<Us>::roi], true);
     ASSERT_EQ(recherche::laisse_roi_attaque<Us>(e, j, *p, en_echec), attaque) << coup_texte(*p);
+    // A move the check's squares leave out is never legal.
+    if (j.piece != Camp<Us>::roi && genre(*p) != EN_PASSANT && ((parade >> destination(*p)) & 1) == 0) {
+      ASSERT_TRUE(attaque) << "left out though legal: " << coup_texte(*p);
+    }
     ++coups;
     if (attaque) continue;
     const bool echec = recherche::roi_attaque<Us>(e, e.case_piece[Camp<Them>::roi], false);
@@ -280,6 +318,10 @@ TEST(SearchMoves, LegalityAndCheckShortcutsAgreeWithTheFullTests) {
       "4k3/8/8/8/4N3/8/4R3/3K4 w - - 0 1",       // a knight that uncovers the rook
       "7k/1P6/8/8/8/8/8/K7 w - - 0 1",           // promotions that check
       "3k4/8/8/8/8/8/8/R3K2R w KQ - 0 1",        // castling that checks with the rook
+      "4k3/8/8/3pP3/4K3/8/8/8 w - d6 0 1",       // en passant takes the pawn that checks
+      "1r2k3/P7/8/8/8/8/8/1K6 w - - 0 1",        // a promotion takes the rook that checks
+      "4k3/8/8/8/8/5n2/3B4/4K2r w - - 0 1",      // double check: the king alone moves
+      "4k3/4r3/8/8/1B6/8/2N5/4K3 w - - 0 1",     // a rook's check met by a block or the king
   };
   std::vector<const char*> toutes(std::begin(positions), std::end(positions));
   toutes.insert(toutes.end(), std::begin(pieges), std::end(pieges));
