@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -233,32 +234,27 @@ TEST(SearchMoves, CastlingRightsKeysAndPromotions) {
 // checker's, those between it and a line piece's target, none in double check.
 TEST(SearchMoves, CheckIsMetOnTheCheckersSquareOrBetween) {
   const auto rec = nouvelle_recherche();
-  struct Cas {
+  const auto cases = [](std::initializer_list<const char*> noms) {
+    std::uint64_t m = 0;
+    for (const char* n : noms) m |= std::uint64_t(1) << sq(n);
+    return m;
+  };
+  const struct {
     const char* fen;
-    std::vector<const char*> cases;
+    std::uint64_t attendu;
+  } cas[] = {
+      {"4k3/8/8/8/8/3n4/8/4K3 w - - 0 1", cases({"d3"})},                                // a knight
+      {"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", cases({"d2"})},                                // a pawn
+      {"4k3/4r3/8/8/8/8/8/4K3 w - - 0 1", cases({"e7", "e6", "e5", "e4", "e3", "e2"})},  // a rook on the file
+      {"4k3/8/8/8/B7/8/8/4K3 b - - 0 1", cases({"a4", "b5", "c6", "d7"})},               // Black, on the diagonal
+      {"4k3/8/8/8/8/8/8/b3K3 b - - 0 1", ~std::uint64_t(0)},                             // no check: every square
+      {"4k3/8/8/8/8/5n2/8/4K2r w - - 0 1", 0},                                           // double check: none
   };
-  const Cas cas[] = {
-      {"4k3/8/8/8/8/3n4/8/4K3 w - - 0 1", {"d3"}},                    // a knight
-      {"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", {"d2"}},                    // a pawn
-      {"4k3/4r3/8/8/8/8/8/4K3 w - - 0 1", {"e7", "e6", "e5", "e4", "e3", "e2"}},  // a rook on the file
-      {"4k3/8/8/8/8/8/8/b3K3 b - - 0 1", {}},                         // no check: every square
-      {"4k3/8/8/8/B7/8/8/4K3 b - - 0 1", {"a4", "b5", "c6", "d7"}},   // Black checked on the diagonal
-      {"4k3/8/8/8/8/5n2/8/4K2r w - - 0 1", {}},                       // double check
-  };
-  for (const Cas& c : cas) {
+  for (const auto& c : cas) {
     CEchiquier& b = position(c.fen);
     const EMPILAGE e = racine(*rec, b);
-    std::uint64_t voulu = 0;
-    for (const char* n : c.cases) voulu |= std::uint64_t(1) << ((n[0] - 'a') + 8 * (n[1] - '1'));
-    const bool echec = b.trait == BLANC ? recherche::roi_attaque<NOIR>(e, e.case_piece[Camp<BLANC>::roi], false)
-                                        : recherche::roi_attaque<BLANC>(e, e.case_piece[Camp<NOIR>::roi], false);
-    if (!echec) {
-      voulu = ~std::uint64_t(0);
-    } else if (c.cases.empty()) {
-      voulu = 0;
-    }
     const std::uint64_t vu = b.trait == BLANC ? recherche::cases_parade<BLANC>(e) : recherche::cases_parade<NOIR>(e);
-    EXPECT_EQ(vu, voulu) << c.fen;
+    EXPECT_EQ(vu, c.attendu) << c.fen;
   }
 }
 
