@@ -132,6 +132,74 @@ TAVORIX_INLINE bool donne_echec(const EMPILAGE& e, const CoupJoue& j, Coup m) {
   return attaque_depuis<Us>(e.plateau, e.type_piece[e.plateau[d]], d, k) || ligne_ouverte<Us>(e, k, j.origine);
 }
 
+// The quiet moves of Us (no capture, no promotion) whose man checks the
+// enemy king from its destination, in the order genere_coups_recherche lists
+// them, appended at l up to `fin`; returns the new end. The king's lines are
+// walked once, with the men as they stand: in a legal position the mover's
+// own square never lies between its destination and the king on a clear line.
+template <int Us>
+inline Coup* echecs_calmes(const EMPILAGE& r, Coup* l, const Coup* fin) {
+  using C = Camp<Us>;
+  const int k = r.case_piece[C::roi_adverse];
+  const auto lignes = [&](int type) {
+    std::uint64_t m = 0;
+    for (const Deplacement* e = table_deplacements[type][k]; e->cible >= 0;) {
+      if (r.plateau[e->cible] != VIDE) {
+        e += e->saut;
+        continue;
+      }
+      m |= std::uint64_t(1) << e->cible;
+      ++e;
+    }
+    return m;
+  };
+  std::uint64_t cases[7] = {};
+  cases[TOUR] = lignes(TOUR);
+  cases[FOU] = lignes(FOU);
+  cases[DAME] = cases[TOUR] | cases[FOU];
+  for (const Deplacement* e = table_deplacements[CAVALIER][k]; e->cible >= 0; ++e)
+    cases[CAVALIER] |= std::uint64_t(1) << e->cible;
+  // A pawn checks from the two squares diagonally behind the king.
+  std::uint64_t pion = 0;
+  const int arriere = k - C::avance;
+  if (arriere >= 0 && arriere < 64) {
+    if (colonne(k) > 0) pion |= std::uint64_t(1) << (arriere - 1);
+    if (colonne(k) < 7) pion |= std::uint64_t(1) << (arriere + 1);
+  }
+  for (int g = C::premier; g < C::premier + 16 && l < fin; ++g) {
+    const int a = r.case_piece[g];
+    if (a < 0) continue;
+    const int t = r.type_piece[g];
+    if (t >= PION_BLANC) {
+      if (pion == 0) continue;
+      for (const DeplacementPion* e = table_pions[t - PION_BLANC][a]; e->cible >= 0 && l < fin;) {
+        if (!(e->drapeaux & PION_POUSSEE)) {
+          ++e;
+          continue;
+        }
+        if (r.plateau[e->cible] != VIDE) {
+          e += e->saut;
+          continue;
+        }
+        if (!(e->drapeaux & PION_PROMOTION) && ((pion >> e->cible) & 1)) *l++ = fait_coup(a, e->cible);
+        ++e;
+      }
+      continue;
+    }
+    const std::uint64_t visees = t < 7 ? cases[t] : 0;
+    if (visees == 0) continue;
+    for (const Deplacement* e = table_deplacements[t][a]; e->cible >= 0 && l < fin;) {
+      if (r.plateau[e->cible] != VIDE) {
+        e += e->saut;
+        continue;
+      }
+      if ((visees >> e->cible) & 1) *l++ = fait_coup(a, e->cible);
+      ++e;
+    }
+  }
+  return l;
+}
+
 // Pseudo-legal moves of Us, high halves 0, ended by 0; returns the count.
 // `dernier` is the move that led to the position (en passant).
 // The list needs TAILLE_LISTE_COUPS words.

@@ -221,7 +221,7 @@ inline int retire_calmes(const EMPILAGE& r, Coup* list, int* scores, int i, int 
 }
 
 // Does the quiet move m of Us check the enemy king directly? (Discovered
-// checks are left out: this only picks the quiescence's checking moves.)
+// checks are left out: this only spares checks from the pruning.)
 template <int Us>
 bool echec_direct(const EMPILAGE& r, Coup m) {
   const int o = origine(m), d = destination(m);
@@ -571,10 +571,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   } else {
     n = recherche::genere_captures<Us>(r, list);
     if (qdepth == 0 && reglages.echecs_quiescence) {
-      Coup* tous = listes_[ply + 1];
-      const int m = recherche::genere_coups_recherche<Us>(r, pile_[ply].coup, tous);
-      for (int i = 0; i < m && n < TAILLE_LISTE_COUPS - 1; ++i)
-        if (!est_prise(r, tous[i]) && !est_promotion(tous[i]) && echec_direct<Us>(r, tous[i])) list[n++] = tous[i];
+      n = int(recherche::echecs_calmes<Us>(r, list + n, list + TAILLE_LISTE_COUPS - 1) - list);
     }
   }
   int indice_table = -1;

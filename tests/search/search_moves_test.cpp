@@ -282,6 +282,22 @@ void compare_raccourcis(const Recherche& rec, const EMPILAGE& r, Coup dernier, b
   Coup list[TAILLE_LISTE_COUPS];
   recherche::genere_coups_recherche<Us>(r, dernier, list);
   const std::uint64_t parade = en_echec ? recherche::cases_parade<Us>(r) : ~std::uint64_t(0);
+  // The quiescence's quiet checks: the quiet moves of a man other than the
+  // king (which never checks), promotions aside, whose man attacks the enemy
+  // king from its destination, in the list's order.
+  std::vector<Coup> attendus;
+  for (const Coup* p = list; *p != 0; ++p) {
+    if (r.plateau[destination(*p)] != VIDE || genre(*p) == EN_PASSANT || (*p & PROMOTION)) continue;
+    if (r.type_piece[r.plateau[origine(*p)]] == ROI) continue;
+    EMPILAGE e = r;
+    recherche::joue_coup_recherche<Us>(e, *p, rec.evaluation);
+    const int d = destination(*p);
+    if (::attaque_depuis<Us>(e.plateau, e.type_piece[e.plateau[d]], d, e.case_piece[Camp<Them>::roi]))
+      attendus.push_back(*p);
+  }
+  Coup echecs[TAILLE_LISTE_COUPS];
+  Coup* const fin = recherche::echecs_calmes<Us>(r, echecs, echecs + TAILLE_LISTE_COUPS);
+  ASSERT_EQ(std::vector<Coup>(echecs, fin), attendus);
   for (const Coup* p = list; *p != 0; ++p) {
     EMPILAGE e = r;
     const recherche::CoupJoue j = recherche::joue_coup_recherche<Us>(e, *p, rec.evaluation);
