@@ -60,7 +60,7 @@ constexpr int marge_futilite(int depth) { return 400 + 320 * depth; }
 // Late-move pruning: quiet moves tried before the rest are left out.
 constexpr int PROFONDEUR_ELAGAGE_TARDIF = 8;
 constexpr int limite_coups_tardifs(int depth, bool improving) {
-  return improving ? 3 + depth * depth : (3 + depth * depth) / 2;
+  return improving ? 4 + depth * depth : (4 + depth * depth) / 2;
 }
 
 // Exchange pruning near the leaves: a capture losing more than this, a
