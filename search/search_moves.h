@@ -7,6 +7,7 @@
 #define TAVORIX_SEARCH_MOVES_H
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "board/attacks.h"
 #include "board/colour_traits.h"
@@ -141,24 +142,21 @@ template <int Us>
 inline Coup* echecs_calmes(const EMPILAGE& r, Coup* l, const Coup* fin) {
   using C = Camp<Us>;
   const int k = r.case_piece[C::roi_adverse];
-  const auto lignes = [&](int type) {
-    std::uint64_t m = 0;
-    for (const Deplacement* e = table_deplacements[type][k]; e->cible >= 0;) {
+  // Calls f(s) for each empty square s a man of this type on sq reaches.
+  const auto libres = [&r](int type, int sq, auto&& f) {
+    for (const Deplacement* e = table_deplacements[type][sq]; e->cible >= 0;) {
       if (r.plateau[e->cible] != VIDE) {
         e += e->saut;
         continue;
       }
-      m |= std::uint64_t(1) << e->cible;
+      f(e->cible);
       ++e;
     }
-    return m;
   };
-  std::uint64_t cases[7] = {};
-  cases[TOUR] = lignes(TOUR);
-  cases[FOU] = lignes(FOU);
+  // By type, the empty squares it checks from: the same moves from the king.
+  std::uint64_t cases[PION_BLANC] = {};
+  for (const int t : {TOUR, FOU, CAVALIER}) libres(t, k, [&](int s) { cases[t] |= std::uint64_t(1) << s; });
   cases[DAME] = cases[TOUR] | cases[FOU];
-  for (const Deplacement* e = table_deplacements[CAVALIER][k]; e->cible >= 0; ++e)
-    cases[CAVALIER] |= std::uint64_t(1) << e->cible;
   // A pawn checks from the two squares diagonally behind the king.
   std::uint64_t pion = 0;
   const int arriere = k - C::avance;
@@ -172,7 +170,7 @@ inline Coup* echecs_calmes(const EMPILAGE& r, Coup* l, const Coup* fin) {
     const int t = r.type_piece[g];
     if (t >= PION_BLANC) {
       if (pion == 0) continue;
-      for (const DeplacementPion* e = table_pions[t - PION_BLANC][a]; e->cible >= 0 && l < fin;) {
+      for (const DeplacementPion* e = table_pions[t - PION_BLANC][a]; e->cible >= 0;) {
         if (!(e->drapeaux & PION_POUSSEE)) {
           ++e;
           continue;
@@ -181,21 +179,16 @@ inline Coup* echecs_calmes(const EMPILAGE& r, Coup* l, const Coup* fin) {
           e += e->saut;
           continue;
         }
-        if (!(e->drapeaux & PION_PROMOTION) && ((pion >> e->cible) & 1)) *l++ = fait_coup(a, e->cible);
+        if (!(e->drapeaux & PION_PROMOTION) && ((pion >> e->cible) & 1) && l < fin) *l++ = fait_coup(a, e->cible);
         ++e;
       }
       continue;
     }
-    const std::uint64_t visees = t < 7 ? cases[t] : 0;
+    const std::uint64_t visees = cases[t];
     if (visees == 0) continue;
-    for (const Deplacement* e = table_deplacements[t][a]; e->cible >= 0 && l < fin;) {
-      if (r.plateau[e->cible] != VIDE) {
-        e += e->saut;
-        continue;
-      }
-      if ((visees >> e->cible) & 1) *l++ = fait_coup(a, e->cible);
-      ++e;
-    }
+    libres(t, a, [&](int s) {
+      if (((visees >> s) & 1) && l < fin) *l++ = fait_coup(a, s);
+    });
   }
   return l;
 }
