@@ -185,6 +185,7 @@ void RechercheForte::ouvre_etat(int side, bool vieillit) {
   arret_ = false;
   compteur_ = 0;
   ply_min_nul_[0] = ply_min_nul_[1] = 0;
+  sel_evals_ += 0x9E3779B97F4A7C15ULL;  // the evaluation was prepared afresh
   if (vieillit) {
     moitie(historique_);
     moitie(historique_prises_);

@@ -474,6 +474,22 @@ void RechercheForte::apprend_correction(const EMPILAGE& r, int brute, int score,
   e = std::int32_t(std::clamp<long>(v, -CORRECTION_MAX, CORRECTION_MAX));
 }
 
+template <int Us>
+int RechercheForte::evalue(EMPILAGE& r) {
+  constexpr std::uint64_t SEL_OUVERTURE = 0xD6E8FEB86659FD93ULL;
+  const std::uint64_t verif =
+      forte::cle_forte(r.cle_position, Us) ^ sel_evals_ ^ (r.phase_jeu == 0 ? SEL_OUVERTURE : 0);
+  forte::EvalGardee& g = evals_[verif & (forte::EVALS_GARDEES - 1)];
+  if (g.verif == verif) {
+    r.phase_jeu = g.phase;
+    return g.eval;
+  }
+  g.eval = evalue_position(hote_.evaluation, Us, &r);
+  g.phase = r.phase_jeu;
+  g.verif = verif;
+  return g.eval;
+}
+
 void RechercheForte::copie_pv(int ply, Coup m) {
   pv_[ply][ply] = m;
   for (int i = ply + 1; i < pv_long_[ply + 1]; ++i) pv_[ply][i] = pv_[ply + 1][i];
@@ -548,7 +564,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   int statique = EVAL_AUCUNE;
   int brute = EVAL_AUCUNE;  // what the table keeps: the evaluation itself
   if (!en_echec) {
-    brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
+    brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue<Us>(r);
     statique = corrige<Us>(r, brute);
     pile_[ply].eval = statique;
     // The table's bound, when it says more than the evaluation, stands in
@@ -701,7 +717,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   if (!en_echec) {
     // The table's evaluation is this search's (the evaluation depends on
     // the root it was prepared for).
-    brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue_position(hote_.evaluation, Us, &r);
+    brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue<Us>(r);
     p.eval = corrige<Us>(r, brute);
     eval = p.eval;
     if (trouve && table_dit_plus(borne_table, score_table, eval, true)) eval = score_table;

@@ -86,6 +86,19 @@ struct Pli {
 constexpr int SUITES = 2 * 7 * 64;  // colour, type, destination
 constexpr int CORRECTIONS = 16384;  // pawn structures told apart by the correction
 
+// Static evaluations kept by position: a position met again whose table
+// entry is gone (most often a quiescence node that stood pat) is not
+// evaluated twice.
+constexpr int EVALS_GARDEES = 16384;
+// The evaluation also writes the record's game phase, which a record takes
+// from its parent and which decides whether the opening's test is made: the
+// phase it came with is part of the key, the phase it leaves is kept.
+struct EvalGardee {
+  std::uint64_t verif = 0;  // the position's key, salted by the search
+  int eval = 0;
+  std::int32_t phase = 0;
+};
+
 }  // namespace forte
 
 class RechercheForte {
@@ -161,6 +174,9 @@ class RechercheForte {
   std::int32_t* entree_correction(const EMPILAGE& r, int brute);
   template <int Us>
   void apprend_correction(const EMPILAGE& r, int brute, int score, int depth);
+  // The evaluation of r with Us to move, from the kept ones when it is there.
+  template <int Us>
+  int evalue(EMPILAGE& r);
 
   bool sonde(const EMPILAGE& r, int side, int ply, forte::SondeForte& s) const;
   void stocke(const EMPILAGE& r, int side, int score, int eval, Coup move, int borne, int depth, int ply);
@@ -194,6 +210,10 @@ class RechercheForte {
   Coup pv_[forte::PLY_MAX_FORT + 2][forte::PLY_MAX_FORT + 2] = {};
   int pv_long_[forte::PLY_MAX_FORT + 2] = {};
   std::uint8_t reductions_[64][64] = {};
+  // The evaluation is prepared for each root: each search salts the keys
+  // anew, so that no kept evaluation outlives its preparation.
+  forte::EvalGardee evals_[forte::EVALS_GARDEES] = {};
+  std::uint64_t sel_evals_ = 0;
 
   // The root moves (legal, allowed by the limits), best first.
   Coup racine_[TAILLE_LISTE_COUPS] = {};

@@ -5,9 +5,12 @@
 
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "book/opening_book.h"
 #include "search/search_profile.h"
+#include "search/strong_search.h"
+#include "search/strong_table.h"
 #include "search/strong_threads.h"
 #include "search_support.h"
 
@@ -131,6 +134,30 @@ TEST_P(Profils, DrawsByFiftyMovesRepetitionAndStalemate) {
     EXPECT_EQ(r.coup, "f4e3") << GetParam().nom;
     EXPECT_GT(r.score, 2000) << GetParam().nom;
   }
+}
+
+// A search from cleared tables repeats itself whatever was searched before,
+// even when the earlier search went through the same positions from another
+// root (the evaluation is prepared for each root). One thread: a team's
+// node counts vary from run to run.
+TEST_P(Profils, ASearchFromClearedTablesOwesNothingToTheSearchBefore) {
+  if (GetParam().threads > 1) GTEST_SKIP() << "node counts of a team vary";
+  const char* const fen = "8/pp2r1k1/2p1p3/3pP2p/1P1P1P1P/P5KR/8/8 w - - 0 1";
+  // From the position, or after b4-b5 (a pawn move: another preparation).
+  auto cherche = [&](bool pousse) {
+    CEchiquier& b = position(fen);
+    if (pousse) {
+      EXPECT_EQ(b.Joue(mv("b4", "b5")), 0);
+    }
+    efface_cache_pions();
+    recherche_principale().forte().efface_ordre();
+    forte::table_forte().efface(1);
+    const Resultat r = analyse(b, 7);
+    return std::make_tuple(r.coup, r.score, b.GetNodeCount());  // move, score, nodes
+  };
+  const auto seule = cherche(true);
+  cherche(false);
+  EXPECT_EQ(cherche(true), seule) << GetParam().nom;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProfiles, Profils,
