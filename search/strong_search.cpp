@@ -475,7 +475,10 @@ void RechercheForte::apprend_correction(const EMPILAGE& r, int brute, int score,
 }
 
 template <int Us>
-int RechercheForte::evalue(EMPILAGE& r) {
+int RechercheForte::evalue(EMPILAGE& r, bool trouve, const forte::SondeForte& t) {
+  // The table's evaluation is this search's only when stored by it (the
+  // evaluation depends on the root it was prepared for).
+  if (trouve && t.courante && t.eval != EVAL_AUCUNE) return t.eval;
   constexpr std::uint64_t SEL_OUVERTURE = 0xD6E8FEB86659FD93ULL;
   const std::uint64_t verif =
       forte::cle_forte(r.cle_position, Us) ^ sel_evals_ ^ (r.phase_jeu == 0 ? SEL_OUVERTURE : 0);
@@ -564,7 +567,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
   int statique = EVAL_AUCUNE;
   int brute = EVAL_AUCUNE;  // what the table keeps: the evaluation itself
   if (!en_echec) {
-    brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue<Us>(r);
+    brute = evalue<Us>(r, trouve, t);
     statique = corrige<Us>(r, brute);
     pile_[ply].eval = statique;
     // The table's bound, when it says more than the evaluation, stands in
@@ -715,9 +718,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   int eval = EVAL_AUCUNE;
   int brute = EVAL_AUCUNE;
   if (!en_echec) {
-    // The table's evaluation is this search's (the evaluation depends on
-    // the root it was prepared for).
-    brute = trouve && t.courante && t.eval != EVAL_AUCUNE ? t.eval : evalue<Us>(r);
+    brute = evalue<Us>(r, trouve, t);
     p.eval = corrige<Us>(r, brute);
     eval = p.eval;
     if (trouve && table_dit_plus(borne_table, score_table, eval, true)) eval = score_table;

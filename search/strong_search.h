@@ -174,9 +174,10 @@ class RechercheForte {
   std::int32_t* entree_correction(const EMPILAGE& r, int brute);
   template <int Us>
   void apprend_correction(const EMPILAGE& r, int brute, int score, int depth);
-  // The evaluation of r with Us to move, from the kept ones when it is there.
+  // The evaluation of r with Us to move: the table's when the probe (trouve,
+  // t) found one of this search, else a kept one, else worked out and kept.
   template <int Us>
-  int evalue(EMPILAGE& r);
+  int evalue(EMPILAGE& r, bool trouve, const forte::SondeForte& t);
 
   bool sonde(const EMPILAGE& r, int side, int ply, forte::SondeForte& s) const;
   void stocke(const EMPILAGE& r, int side, int score, int eval, Coup move, int borne, int depth, int ply);
