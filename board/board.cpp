@@ -30,6 +30,14 @@ inline Coup liste_du_trait(int trait, Coup* list, EMPILAGE* record) {
   return trait == BLANC ? GenereBlancs(list, 0, record) : GenereNoirs(list, 0, record);
 }
 
+// Does the list hold an en passant capture, legal or not? The generator
+// lists one only right after the enemy pawn's double step.
+bool prise_en_passant_listee(const Coup* list) {
+  for (const Coup* p = list; *p != 0; ++p)
+    if (genre(*p) == EN_PASSANT) return true;
+  return false;
+}
+
 }  // namespace
 
 #ifdef NDEBUG
@@ -268,7 +276,15 @@ int CEchiquier::Joue(Coup move) {
     partie_finie = 1;
     return JOUE_PAT;
   }
-  const int n = enregistre_position(positions_partie, trait, irreversible, empilage);
+  int n = enregistre_position(positions_partie, trait, irreversible, empilage);
+  // After a double step that an enemy pawn may take en passant (even where a
+  // pin forbids it: an interface may still tell the positions apart), the
+  // position is unlike any later one with the same men: counting it made a
+  // false claim of the third occurrence two returns later.
+  if (prise_en_passant_listee(liste_coups)) {
+    oublie_position(positions_partie, trait, empilage);
+    n = 1;
+  }
   return (n == 3 || n == 100) ? JOUE_NULLE : JOUE_FAIT;
 }
 

@@ -38,3 +38,12 @@ int enregistre_position(S_ENTREE_REPET* table, int side, int irreversible, EMPIL
   }
   return record->demi_coups == 100 ? 100 : compte;
 }
+
+void oublie_position(S_ENTREE_REPET* table, int side, const EMPILAGE* record) {
+  if (table == nullptr || record == nullptr) return;
+  S_ENTREE_REPET& e = table[indice_table(record->cle_position[0], side, MASQUE_REPETITIONS)];
+  if (e.verif != record->cle_position[1] || e.niveau != 0) return;
+  e.verif = 0;
+  e.compte = 0;
+  e.niveau = 255;
+}

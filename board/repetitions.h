@@ -29,5 +29,9 @@ void efface_repetitions(S_ENTREE_REPET* table);
 // irreversible or not: computes its keys and counts its half-moves. Returns
 // its number of occurrences, or 100 on the hundredth reversible half-move.
 int enregistre_position(S_ENTREE_REPET* table, int side, int irreversible, EMPILAGE* record);
+// Takes the position of record (keys already computed) out of table: a
+// position where en passant may be taken never comes back, as the capture is
+// gone a move later, so it is not one of the positions that repeat.
+void oublie_position(S_ENTREE_REPET* table, int side, const EMPILAGE* record);
 
 #endif
