@@ -238,10 +238,7 @@ TEST_F(Board, MateStalemateAndRepetition) {
   }
 }
 
-// A host's board reports repetitions without allocating any table, and its
-// history is its own: other boards made, played on and destroyed meanwhile
-// change nothing of it.
-// After Black's h7-h5 the knight and king shuffle back to the same men
+// After Black's double step the knight and king shuffle back to the same men
 // again and again; the half-move (from the push on) whose position is
 // reported as the third occurrence. A position where en passant may be
 // taken, even against a pin, is not one of them: claiming a draw at its
@@ -249,17 +246,18 @@ TEST_F(Board, MateStalemateAndRepetition) {
 TEST(BoardRepetition, APositionOpenToEnPassantIsNotRepeated) {
   const struct {
     const char* fen;
+    const char* de;
+    const char* vers;
     int third;
   } cas[] = {
-      {"4k3/7p/8/P7/8/8/8/4K1N1 b - -", 8},     // no pawn beside h5: counted
-      {"4k3/7p/8/6P1/8/8/8/4K1N1 b - -", 9},    // g5xh6 open
-      {"4k3/2p5/8/KP5r/8/8/8/6N1 b - -", 9},    // b5xc6 against the pin
+      {"4k3/7p/8/P7/8/8/8/4K1N1 b - -", "h7", "h5", 8},  // no pawn beside: counted
+      {"4k3/7p/8/6P1/8/8/8/4K1N1 b - -", "h7", "h5", 9},  // g5xh6 open
+      {"4k3/2p5/8/KP5r/8/8/8/6N1 b - -", "c7", "c5", 9},  // b5xc6 against the pin
   };
   for (const auto& c : cas) {
     CEchiquier b;
     ASSERT_EQ(b.LitForsythe(c.fen), 0) << c.fen;
-    const bool h = std::strchr(c.fen, 'r') == nullptr;
-    ASSERT_EQ(b.Joue(h ? mv("h7", "h5") : mv("c7", "c5")), JOUE_FAIT) << c.fen;
+    ASSERT_EQ(b.Joue(mv(c.de, c.vers)), JOUE_FAIT) << c.fen;
     const char* cycle[4][2] = {{"g1", "f3"}, {"e8", "d8"}, {"f3", "g1"}, {"d8", "e8"}};
     int troisieme = 0;
     for (int i = 0; i < 12 && troisieme == 0; ++i) {
@@ -271,6 +269,9 @@ TEST(BoardRepetition, APositionOpenToEnPassantIsNotRepeated) {
   }
 }
 
+// A host's board reports repetitions without allocating any table, and its
+// history is its own: other boards made, played on and destroyed meanwhile
+// change nothing of it.
 TEST(BoardRepetition, EachBoardKeepsItsOwnHistoryFromConstruction) {
   const Coup tour[] = {mv("g1", "f3"), mv("g8", "f6"), mv("f3", "g1"), mv("f6", "g8")};
   CEchiquier a;
