@@ -53,6 +53,15 @@ constexpr int PROFONDEUR_SINGULIERE = 8;
 constexpr int RECUL_TABLE_SINGULIERE = 3;
 constexpr int marge_singuliere(int depth) { return 8 * depth; }  // 2 centipawns a ply
 
+// A capture of the last piece leaves a pawn ending, where the static score
+// misjudges races: searched this much deeper.
+constexpr int EXTENSION_FINALE_PIONS = 1;
+inline bool entre_en_finale_de_pions(const EMPILAGE& avant, const EMPILAGE& apres) {
+  return apres.nb_pieces_blanches + apres.nb_pieces_noires == 0 &&
+         avant.nb_pieces_blanches + avant.nb_pieces_noires > 0 &&
+         apres.nb_pions_blancs + apres.nb_pions_noirs > 0;
+}
+
 // Futility: a quiet move that cannot bring the static score up to alpha.
 constexpr int PROFONDEUR_FUTILITE = 8;
 constexpr int marge_futilite(int depth) { return 400 + 320 * depth; }
@@ -276,6 +285,7 @@ Reglages reglages_de(const char* eteints) {
       {"correction", &Reglages::correction},       {"capture-history", &Reglages::historique_prises},
       {"losing-checks", &Reglages::elagage_echecs_perdants},
       {"probcut", &Reglages::probcut},
+      {"pawn-ending-extension", &Reglages::extension_finale_pions},
   };
   const std::string liste = std::string(",") + eteints + ",";
   for (const auto& n : noms)
@@ -923,7 +933,8 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     compte();
     if (calme) ++calmes_essayes;
     const bool echec = pile_[ply + 1].en_echec;
-    const int nouvelle = depth - 1 + (m == coup_table ? extension_table : 0);
+    int nouvelle = depth - 1 + (m == coup_table ? extension_table : 0);
+    if (reglages.extension_finale_pions && entre_en_finale_de_pions(r, e)) nouvelle += EXTENSION_FINALE_PIONS;
 
     // Step 15. Late-move reductions, then the null window, then the full one.
     int v;

@@ -51,6 +51,7 @@ struct Reglages {
   bool historique_prises = true;  // captures ordered by their own history too
   bool elagage_echecs_perdants = true;  // a quiet check losing its man pruned like any quiet move
   bool probcut = true;  // a capture that beats beta by a margin at a shallow depth cuts
+  bool extension_finale_pions = true;  // a capture into a pawn ending searched deeper
 };
 
 // The settings with the features named in `eteints` turned off: a list
@@ -58,7 +59,7 @@ struct Reglages {
 // futility, late-pruning, see-pruning, quiescence-see, check-extension,
 // quiescence-checks, mate-distance, history, killers, counter-moves,
 // continuation, quiescence-table, singular, correction, capture-history,
-// losing-checks, probcut.
+// losing-checks, probcut, pawn-ending-extension.
 // Every strong search takes them from the environment's TAVORIX_STRONG_OFF,
 // for matches that measure what a feature gains.
 Reglages reglages_de(const char* eteints);

@@ -136,6 +136,20 @@ TEST_P(Profils, DrawsByFiftyMovesRepetitionAndStalemate) {
   }
 }
 
+// Bishop takes knight on f7 leaves a pawn ending that White wins (its king
+// reaches the queen's side first); the static score of the ending does not
+// show it: the strong profile finds the capture at depth 8 only when it
+// searches a capture into a pawn ending deeper. One thread: a team's tree
+// varies from run to run.
+TEST_P(Profils, TakesIntoAWonPawnEnding) {
+  if (GetParam().threads > 1) GTEST_SKIP() << "a team's tree varies";
+  CEchiquier& b = position("8/4kn2/1p3pp1/p2B3p/P3PP1P/4K1P1/8/8 w - - 2 60");
+  efface_cache_pions();
+  recherche_principale().forte().efface_ordre();
+  forte::table_forte().efface(1);
+  EXPECT_EQ(analyse(b, 8).coup, "d5f7") << GetParam().nom;
+}
+
 // A search from cleared tables repeats itself whatever was searched before,
 // even when the earlier search went through the same positions from another
 // root (the evaluation is prepared for each root). One thread: a team's

@@ -22,6 +22,7 @@ TEST(StrongSettings, NamesTurnOffTheirFeatureOnly) {
       {"capture-history", &forte::Reglages::historique_prises},
       {"losing-checks", &forte::Reglages::elagage_echecs_perdants},
       {"probcut", &forte::Reglages::probcut},
+      {"pawn-ending-extension", &forte::Reglages::extension_finale_pions},
   };
   for (const auto& c : cas) EXPECT_FALSE(forte::reglages_de(c.liste).*c.eteint) << c.liste;
   // "futility" leaves reverse futility on; "reverse-futility" the reverse.
