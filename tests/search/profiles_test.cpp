@@ -136,11 +136,11 @@ TEST_P(Profils, DrawsByFiftyMovesRepetitionAndStalemate) {
   }
 }
 
-// Bishop takes knight on f7 leaves a pawn ending that White wins (its king
-// reaches the queen's side first); the static score of the ending does not
-// show it: the strong profile finds the capture at depth 8 only when it
-// searches a capture into a pawn ending deeper. One thread: a team's tree
-// varies from run to run.
+// Bishop takes knight on f7 leaves a pawn ending that White wins (by five
+// pawns, where f4-f5 keeps the game level); the static score of the ending
+// does not show it: the strong profile finds the capture at depth 8 only
+// when it searches a capture into a pawn ending deeper. One thread: a
+// team's tree varies from run to run.
 TEST_P(Profils, TakesIntoAWonPawnEnding) {
   if (GetParam().threads > 1) GTEST_SKIP() << "a team's tree varies";
   CEchiquier& b = position("8/4kn2/1p3pp1/p2B3p/P3PP1P/4K1P1/8/8 w - - 2 60");
