@@ -934,7 +934,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     if (calme) ++calmes_essayes;
     const bool echec = pile_[ply + 1].en_echec;
     int nouvelle = depth - 1 + (m == coup_table ? extension_table : 0);
-    if (reglages.extension_finale_pions && entre_en_finale_de_pions(r, e)) nouvelle += EXTENSION_FINALE_PIONS;
+    if (reglages.extension_finale_pions && prise && entre_en_finale_de_pions(r, e)) nouvelle += EXTENSION_FINALE_PIONS;
 
     // Step 15. Late-move reductions, then the null window, then the full one.
     int v;
