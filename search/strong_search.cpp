@@ -904,7 +904,8 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
 
     // Step 14. Pruning near the leaves, once a move keeps us from being
-    // mated; a quiet check that keeps its man is never pruned.
+    // mated. A quiet check that keeps its man is spared, until late-move
+    // pruning drops every quiet move left, checks too (keeping them lost).
     if (legaux >= 1 && meilleur > -SEUIL_MAT && r.*C::nb_pieces > 1) {
       if (calme && echec_epargne<Us>(r, m, reglages.elagage_echecs_perdants)) {
         // searched
