@@ -390,16 +390,20 @@ void RechercheForte::note_calmes(const EMPILAGE& r, Coup* list, int* scores, int
 }
 
 template <int Us>
+void RechercheForte::note_suites(const EMPILAGE& r, Coup m, int ply, int bonus) {
+  if (!reglages.continuation) return;
+  const int s = indice_suite(Us, r.type_piece[r.plateau[origine(m)]], destination(m));
+  if (pile_[ply].suite >= 0) gravite(suites_[std::size_t(pile_[ply].suite) * forte::SUITES + s], bonus);
+  if (ply >= 1 && pile_[ply - 1].suite >= 0)
+    gravite(suites_[std::size_t(pile_[ply - 1].suite) * forte::SUITES + s], bonus);
+}
+
+template <int Us>
 void RechercheForte::note_coupure(const EMPILAGE& r, Coup best, int depth, int ply, const Coup* calmes, int nb) {
   const int bonus = bonus_historique(depth);
   auto ajuste = [&](Coup m, int b) {
     if (reglages.historique) gravite(historique_[Us][m & 0xFFF], b);
-    if (reglages.continuation) {
-      const int s = indice_suite(Us, r.type_piece[r.plateau[origine(m)]], destination(m));
-      if (pile_[ply].suite >= 0) gravite(suites_[std::size_t(pile_[ply].suite) * forte::SUITES + s], b);
-      if (ply >= 1 && pile_[ply - 1].suite >= 0)
-        gravite(suites_[std::size_t(pile_[ply - 1].suite) * forte::SUITES + s], b);
-    }
+    note_suites<Us>(r, m, ply, b);
   };
   ajuste(best, bonus);
   for (int i = 0; i < nb; ++i) ajuste(calmes[i], -bonus);
@@ -951,7 +955,15 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       if (calme) R -= score_ordre / HISTOIRE_PAR_PLI;
       const int d = std::clamp(nouvelle - R, 1, nouvelle);
       v = -noeud<Them>(e, -alpha - 1, -alpha, d, ply + 1, true);
-      if (!arret_ && v > alpha && d < nouvelle) v = -noeud<Them>(e, -alpha - 1, -alpha, nouvelle, ply + 1, !cut);
+      if (!arret_ && v > alpha && d < nouvelle) {
+        v = -noeud<Them>(e, -alpha - 1, -alpha, nouvelle, ply + 1, !cut);
+        // The full-depth answer to a reduced move that looked good teaches
+        // its continuation history at once, whichever way it went.
+        if (!arret_ && calme) {
+          const int b = bonus_historique(nouvelle);
+          note_suites<Us>(r, m, ply, v > alpha ? b : -b);
+        }
+      }
     } else if (!pv || legaux > 1) {
       v = -noeud<Them>(e, -alpha - 1, -alpha, nouvelle, ply + 1, !cut);
     } else {

@@ -151,6 +151,9 @@ class RechercheForte {
   bool joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply);
   template <int Us>
   void note_coupure(const EMPILAGE& r, Coup best, int depth, int ply, const Coup* calmes, int nb_calmes);
+  // A quiet move's continuation histories moved by this bonus.
+  template <int Us>
+  void note_suites(const EMPILAGE& r, Coup m, int ply, int bonus);
   template <int Us>
   int score_calme(Coup m, int suite, int ply) const;
   // Scores the quiet moves from i on that were left unscored.
