@@ -262,6 +262,21 @@ bool echec_epargne(const EMPILAGE& r, Coup m, bool seul_sur) {
   return echec_direct<Us>(r, m) && (!seul_sur || forte::echange_au_moins(r, m, 0));
 }
 
+// The child's table entry, fetched before the move is played: the key
+// changes by the man's move and its capture. Castling, promotions and en
+// passant change it otherwise; there the guess misses and the fetch is lost.
+template <int Us>
+inline void precharge_enfant(const EMPILAGE& r, Coup m) {
+  const int o = origine(m), d = destination(m);
+  const int piece = r.plateau[o], type = r.type_piece[piece];
+  std::uint32_t cle[2] = {r.cle_position[0], r.cle_position[1]};
+  xor_cle(cle, index_cle(piece, type, o));
+  xor_cle(cle, index_cle(piece, type, d));
+  const int victime = r.plateau[d];
+  if (victime != VIDE) xor_cle(cle, index_cle(victime, r.type_piece[victime], d));
+  forte::table_forte().precharge(forte::cle_forte(cle, Us ^ 1));
+}
+
 }  // namespace
 
 namespace forte {
@@ -493,9 +508,7 @@ int RechercheForte::evalue(EMPILAGE& r, bool trouve, const forte::SondeForte& t)
   // The table's evaluation is this search's only when stored by it (the
   // evaluation depends on the root it was prepared for).
   if (trouve && t.courante && t.eval != EVAL_AUCUNE) return t.eval;
-  constexpr std::uint64_t SEL_OUVERTURE = 0xD6E8FEB86659FD93ULL;
-  const std::uint64_t verif =
-      forte::cle_forte(r.cle_position, Us) ^ sel_evals_ ^ (r.phase_jeu == 0 ? SEL_OUVERTURE : 0);
+  const std::uint64_t verif = cle_eval(r, Us);
   forte::EvalGardee& g = evals_[verif & (forte::EVALS_GARDEES - 1)];
   if (g.verif == verif) {
     r.phase_jeu = g.phase;
@@ -531,8 +544,11 @@ bool RechercheForte::joue_legal(const EMPILAGE& r, EMPILAGE& e, Coup m, int ply)
     return false;
   e = r;
   const recherche::CoupJoue j = recherche::joue_coup_recherche<Us>(e, m, hote.evaluation);
-  // The child probes the table first thing: start fetching its entry now.
+  // The child probes the table first thing, then reads its kept
+  // evaluation: fetch both now (the entry again where the guess before the
+  // move missed or was not made).
   forte::table_forte().precharge(forte::cle_forte(e.cle_position, Them));
+  __builtin_prefetch(&evals_[cle_eval(e, Them) & (forte::EVALS_GARDEES - 1)]);
   if (recherche::laisse_roi_attaque<Us>(e, j, m, pile[ply].en_echec)) return false;
   const Coup g = genre(m);
   if (g == PETIT_ROQUE || g == GRAND_ROQUE) {
@@ -641,6 +657,7 @@ int RechercheForte::quiescence(EMPILAGE& r, int alpha, int beta, int ply, int qd
     } else if (!en_echec && !prise && !est_promotion(m) && !forte::echange_au_moins(r, m, 0)) {
       continue;  // a checking move that only hangs the piece
     }
+    precharge_enfant<Us>(r, m);
     if (!joue_legal<Us>(r, e, m, ply)) continue;
     ++legaux;
     compte();
@@ -768,6 +785,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       r.*C::nb_pieces > 1 &&
       ply >= ply_min_nul_[Us]) {
     const int R = reduction_nul(depth, eval, beta);
+    forte::table_forte().precharge(forte::cle_forte(r.cle_position, Them));
     EMPILAGE e = r;
     e.niveau_recherche = ply + 1;
     e.dernier_coup_joue = std::int32_t(std::uint32_t(VIDE) << 16);
@@ -933,6 +951,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       }
     }
 
+    precharge_enfant<Us>(r, m);
     if (!joue_legal<Us>(r, e, m, ply)) continue;
     ++legaux;
     compte();

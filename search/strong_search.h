@@ -182,6 +182,12 @@ class RechercheForte {
   // t) found one of this search, else a kept one, else worked out and kept.
   template <int Us>
   int evalue(EMPILAGE& r, bool trouve, const forte::SondeForte& t);
+  // The key of r's kept evaluation with side to move: salted by the search,
+  // and by whether the record still comes with the opening's phase.
+  std::uint64_t cle_eval(const EMPILAGE& r, int side) const {
+    constexpr std::uint64_t SEL_OUVERTURE = 0xD6E8FEB86659FD93ULL;
+    return forte::cle_forte(r.cle_position, side) ^ sel_evals_ ^ (r.phase_jeu == 0 ? SEL_OUVERTURE : 0);
+  }
 
   bool sonde(const EMPILAGE& r, int side, int ply, forte::SondeForte& s) const;
   void stocke(const EMPILAGE& r, int side, int score, int eval, Coup move, int borne, int depth, int ply);
