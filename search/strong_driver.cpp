@@ -79,9 +79,20 @@ template <int Us>
 int RechercheForte::racine(EMPILAGE& r, int alpha, int beta, int depth) {
   constexpr int Them = Us ^ 1;
   int meilleur = -SCORE_INFINI;
+  const int alpha0 = alpha;
   pv_long_[0] = 0;
   EMPILAGE e;
   for (int i = 0; i < nb_racine_; ++i) {
+    // The first move stays best and has not failed low: past the time, the
+    // rest of the iteration would only confirm it.
+    if (i >= 1 &&
+        !aide_ &&
+        changements_ == 0 &&
+        meilleur > alpha0 &&
+        forte::arret_iteration(plan_iteration_, etat_iteration_, maintenant_ms() - debut_ms_)) {
+      arret_ = true;
+      return meilleur;
+    }
     const Coup m = racine_[i];
     const bool calme = r.plateau[destination(m)] == VIDE && genre(m) != EN_PASSANT && !(m & PROMOTION);
     if (!joue_legal<Us>(r, e, m, 0)) continue;
@@ -136,6 +147,8 @@ int RechercheForte::itere(EMPILAGE& r, const LimitesCoup& limites, const forte::
       beta = std::min(precedent + delta, SCORE_INFINI);
     }
     int v = 0;
+    plan_iteration_ = plan;
+    etat_iteration_ = etat;
     for (;;) {
       v = racine<Us>(r, alpha, beta, d);
       if (arret_) break;

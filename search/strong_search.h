@@ -233,6 +233,9 @@ class RechercheForte {
   bool racine_change_ = false;
   int changements_ = 0;
   long debut_ms_ = 0;
+  // The time of the iteration under way, for its stop between root moves.
+  forte::PlanTemps plan_iteration_;
+  forte::EtatTemps etat_iteration_;
 };
 
 #endif

@@ -42,4 +42,8 @@ long temps_vise(const PlanTemps& plan, const EtatTemps& e) {
   return std::min(plan.max_ms, plan.prevu_ms * part / 100);
 }
 
+bool arret_iteration(const PlanTemps& plan, const EtatTemps& etat, long ecoule_ms) {
+  return plan.max_ms > 0 && ecoule_ms * 10 >= temps_vise(plan, etat) * DIXIEMES_ARRET_ITERATION;
+}
+
 }  // namespace forte

@@ -40,6 +40,13 @@ struct EtatTemps {
 // The planned time stretched or shortened for that state, in milliseconds.
 long temps_vise(const PlanTemps& plan, const EtatTemps& etat);
 
+// An iteration under way whose first move stays best and has not failed
+// low may stop between root moves past this share (in tenths) of the time
+// aimed at in the state the iteration began with: what is left of it would
+// only confirm the move.
+constexpr long DIXIEMES_ARRET_ITERATION = 12;
+bool arret_iteration(const PlanTemps& plan, const EtatTemps& etat, long ecoule_ms);
+
 }  // namespace forte
 
 #endif

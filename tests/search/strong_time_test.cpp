@@ -80,6 +80,19 @@ TEST(StrongTime, StretchedAndShortened) {
   EXPECT_EQ(forte::temps_vise(plan, e), 2000);
 }
 
+// An iteration under way may stop a fifth past the time aimed at, which a
+// change of the best move stretches; without a clock, never.
+TEST(StrongTime, IterationStopsPastTheTimeAimedAt) {
+  const forte::PlanTemps plan{1000, 5000};
+  forte::EtatTemps e;
+  EXPECT_FALSE(forte::arret_iteration(plan, e, 1199));
+  EXPECT_TRUE(forte::arret_iteration(plan, e, 1200));
+  e.changements = 1;  // aimed at 1600 ms
+  EXPECT_FALSE(forte::arret_iteration(plan, e, 1900));
+  EXPECT_TRUE(forte::arret_iteration(plan, e, 1920));
+  EXPECT_FALSE(forte::arret_iteration(forte::PlanTemps{}, forte::EtatTemps{}, 1000000));
+}
+
 // On a two-second clock the strong search answers within it, with a legal
 // move (its hard limit is well under the clock; the bound is loose for
 // loaded machines and sanitizers).
