@@ -31,6 +31,11 @@ constexpr int EVAL_AUCUNE = -SCORE_INFINI;
 constexpr int PROFONDEUR_FUTILITE_INVERSE = 8;
 constexpr int marge_futilite_inverse(int depth, bool improving) { return 300 * (depth - (improving ? 1 : 0)); }
 
+// Razoring: a static score this far below alpha near the leaves goes to
+// the quiescence search, whose answer stands when it stays below alpha.
+constexpr int PROFONDEUR_RASOIR = 3;
+constexpr int marge_rasoir(int depth) { return PION + PION * depth * depth; }
+
 // Null move: reduction by depth and by how far the static score is above
 // beta; verified at depth or with a lone piece, where zugzwang lurks.
 constexpr int PROFONDEUR_NUL = 2;
@@ -301,6 +306,7 @@ Reglages reglages_de(const char* eteints) {
       {"losing-checks", &Reglages::elagage_echecs_perdants},
       {"probcut", &Reglages::probcut},
       {"pawn-ending-extension", &Reglages::extension_finale_pions},
+      {"razoring", &Reglages::rasoir},
   };
   const std::string liste = std::string(",") + eteints + ",";
   for (const auto& n : noms)
@@ -773,7 +779,20 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       eval - marge_futilite_inverse(depth, improving) >= beta)
     return eval;
 
-  // Step 9. Null move.
+  // Step 9. Razoring.
+  if (reglages.rasoir &&
+      !pv &&
+      p.exclu == 0 &&
+      !en_echec &&
+      depth <= PROFONDEUR_RASOIR &&
+      alpha > -SEUIL_MAT &&
+      eval + marge_rasoir(depth) < alpha) {
+    const int v = quiescence<Us>(r, alpha - 1, alpha, ply, 0);
+    if (arret_) return 0;
+    if (v < alpha) return v;
+  }
+
+  // Step 10. Null move.
   if (reglages.coup_nul &&
       !pv &&
       p.exclu == 0 &&
@@ -810,7 +829,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
   }
 
-  // Step 10. ProbCut: a capture good enough by its exchange is searched
+  // Step 11. ProbCut: a capture good enough by its exchange is searched
   // shallow against a raised beta, first by the quiescence alone.
   if (reglages.probcut &&
       !pv &&
@@ -840,7 +859,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
   }
 
-  // Step 11. Singular extension of the table move, or a cut when the other
+  // Step 12. Singular extension of the table move, or a cut when the other
   // moves alone reach beta.
   int extension_table = 0;
   if (reglages.singuliere &&
@@ -862,7 +881,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     else if (beta_singulier >= beta) return beta_singulier;
   }
 
-  // Step 12. Our moves, scored: table move, good captures and queen
+  // Step 13. Our moves, scored: table move, good captures and queen
   // promotions, killers, counter-move, quiet moves by history, losing
   // captures, under-promotions.
   Coup* list = listes_[ply];
@@ -897,7 +916,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     }
   }
 
-  // Step 13. The move loop: principal-variation search with late-move
+  // Step 14. The move loop: principal-variation search with late-move
   // reductions, pruning near the leaves.
   const int alpha0 = alpha;
   int meilleur = -SCORE_INFINI;
@@ -925,7 +944,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
       if (profondeur_reduite < 0) profondeur_reduite = 0;
     }
 
-    // Step 14. Pruning near the leaves, once a move keeps us from being
+    // Step 15. Pruning near the leaves, once a move keeps us from being
     // mated. A quiet check that keeps its man is spared, until late-move
     // pruning drops every quiet move left, checks too (keeping them lost).
     if (legaux >= 1 && meilleur > -SEUIL_MAT && r.*C::nb_pieces > 1) {
@@ -960,7 +979,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     int nouvelle = depth - 1 + (m == coup_table ? extension_table : 0);
     if (reglages.extension_finale_pions && prise && entre_en_finale_de_pions(r, e)) nouvelle += EXTENSION_FINALE_PIONS;
 
-    // Step 15. Late-move reductions, then the null window, then the full one.
+    // Step 16. Late-move reductions, then the null window, then the full one.
     int v;
     if (reglages.reductions && depth >= PROFONDEUR_REDUCTION && legaux > 1 + (pv ? 1 : 0) &&
         (calme || score_ordre < ORDRE_BONNE_PRISE)) {
@@ -1005,10 +1024,10 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
     else if (prise && !est_promotion(m) && nb_prises < 32) prises[nb_prises++] = m;
   }
 
-  // Step 16. Mate or stalemate; in a singular test, only the move left out.
+  // Step 17. Mate or stalemate; in a singular test, only the move left out.
   if (legaux == 0) return p.exclu != 0 ? alpha : (en_echec ? ply - SCORE_MAT : nul);
 
-  // Step 17. Ordering tables, then the table (not for a singular test,
+  // Step 18. Ordering tables, then the table (not for a singular test,
   // whose result is not the node's; its cut-offs still teach the ordering).
   if (meilleur >= beta) {
     if (!est_prise(r, best) && !est_promotion(best)) note_coupure<Us>(r, best, depth, ply, calmes, nb_calmes);
@@ -1017,7 +1036,7 @@ int RechercheForte::noeud(EMPILAGE& r, int alpha, int beta, int depth, int ply, 
   const int borne = meilleur >= beta ? BORNE_INFERIEURE : (meilleur > alpha0 ? BORNE_EXACTE : BORNE_SUPERIEURE);
   if (p.exclu == 0) stocke(r, Us, meilleur, brute, best, borne, depth, ply);
 
-  // Step 18. What the evaluation missed, learnt from a quiet result whose
+  // Step 19. What the evaluation missed, learnt from a quiet result whose
   // bound says on which side of it the truth lies. A draw's score (kept
   // exact up the tree) says nothing of the evaluation.
   if (reglages.correction &&

@@ -52,6 +52,7 @@ struct Reglages {
   bool elagage_echecs_perdants = true;  // a quiet check losing its man pruned like any quiet move
   bool probcut = true;  // a capture that beats beta by a margin at a shallow depth cuts
   bool extension_finale_pions = true;  // a capture into a pawn ending searched deeper
+  bool rasoir = true;  // a node far below alpha near the leaves left to the quiescence search
 };
 
 // The settings with the features named in `eteints` turned off: a list
@@ -59,7 +60,7 @@ struct Reglages {
 // futility, late-pruning, see-pruning, quiescence-see, check-extension,
 // quiescence-checks, mate-distance, history, killers, counter-moves,
 // continuation, quiescence-table, singular, correction, capture-history,
-// losing-checks, probcut, pawn-ending-extension.
+// losing-checks, probcut, pawn-ending-extension, razoring.
 // Every strong search takes them from the environment's TAVORIX_STRONG_OFF,
 // for matches that measure what a feature gains.
 Reglages reglages_de(const char* eteints);

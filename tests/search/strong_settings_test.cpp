@@ -23,6 +23,7 @@ TEST(StrongSettings, NamesTurnOffTheirFeatureOnly) {
       {"losing-checks", &forte::Reglages::elagage_echecs_perdants},
       {"probcut", &forte::Reglages::probcut},
       {"pawn-ending-extension", &forte::Reglages::extension_finale_pions},
+      {"razoring", &forte::Reglages::rasoir},
   };
   for (const auto& c : cas) EXPECT_FALSE(forte::reglages_de(c.liste).*c.eteint) << c.liste;
   // "futility" leaves reverse futility on; "reverse-futility" the reverse.
