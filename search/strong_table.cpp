@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace forte {
 
 namespace {
@@ -28,6 +32,9 @@ constexpr int PLIS_PAR_GENERATION = 8;
 constexpr int MARGE_PROFONDEUR_MEME_CLE = 3;
 // Each clearing thread takes at least this much of the table.
 constexpr std::size_t OCTETS_PAR_FIL = std::size_t(16) << 20;
+// A table of at least a huge page starts on one and asks the kernel for
+// them: a probe then rarely misses the address cache.
+constexpr std::size_t OCTETS_PAGE_ENORME = std::size_t(2) << 20;
 // remplissage() looks at the first thousand entries.
 constexpr std::uint64_t SEAUX_ECHANTILLON = 250;
 
@@ -69,13 +76,17 @@ bool TableForte::dimensionne(std::size_t megaoctets, int threads) {
   if (megaoctets == 0 || megaoctets > (SIZE_MAX >> 21)) return false;
   const std::size_t octets = megaoctets << 20;
   // The new block before the old one goes: a refusal leaves the table whole.
-  void* bloc = allocation_tables(octets + alignof(Seau) - 1);
+  const std::size_t alignement = octets >= OCTETS_PAGE_ENORME ? OCTETS_PAGE_ENORME : alignof(Seau);
+  void* bloc = allocation_tables(octets + alignement - 1);
   if (bloc == nullptr) return false;
   libere();
   bloc_ = bloc;
   const std::uintptr_t adresse = reinterpret_cast<std::uintptr_t>(bloc);
-  const std::uintptr_t aligne = (adresse + alignof(Seau) - 1) & ~std::uintptr_t(alignof(Seau) - 1);
+  const std::uintptr_t aligne = (adresse + alignement - 1) & ~std::uintptr_t(alignement - 1);
   seaux_ = reinterpret_cast<Seau*>(aligne);
+#ifdef MADV_HUGEPAGE
+  if (alignement == OCTETS_PAGE_ENORME) madvise(seaux_, octets, MADV_HUGEPAGE);  // advice only: its failure costs nothing
+#endif
   nb_seaux_ = octets / sizeof(Seau);
   megaoctets_ = prevus_ = megaoctets;
   efface(threads);

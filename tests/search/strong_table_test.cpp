@@ -46,9 +46,13 @@ class TableForteTest : public ::testing::Test {
 
   // Whether the table's megabytes in the last block, past its alignment,
   // are all zero.
+  // Where the buckets start in the block: on a huge page for a table of
+  // at least one, else on a cache line.
+  static std::size_t alignement(std::size_t megaoctets) { return megaoctets >= 2 ? std::size_t(2) << 20 : 64; }
   static bool table_vide(std::size_t megaoctets) {
     const Bloc& b = blocs.back();
-    const std::size_t debut = (64 - reinterpret_cast<std::uintptr_t>(b.p) % 64) % 64;
+    const std::size_t a = alignement(megaoctets);
+    const std::size_t debut = (a - reinterpret_cast<std::uintptr_t>(b.p) % a) % a;
     const std::size_t n = megaoctets << 20;
     for (std::size_t i = 0; i < n; ++i)
       if (b.p[debut + i] != 0) return false;
@@ -193,7 +197,7 @@ TEST_F(TableForteTest, AnySizeInMegabytes) {
     EXPECT_EQ(table.megaoctets(), mo);
     // One block of the size and room to align it.
     ASSERT_EQ(blocs.size(), 1u) << mo;
-    EXPECT_EQ(blocs[0].octets, (mo << 20) + 63) << mo;
+    EXPECT_EQ(blocs[0].octets, (mo << 20) + alignement(mo) - 1) << mo;
     // Keys at both ends of the range and between land inside the table.
     for (std::uint64_t cle : {0x1ULL, ~0ULL, 0x8000000000000000ULL, 0x7FFFFFFFFFFFFFFFULL, 0xDEADBEEFCAFEF00DULL}) {
       table.precharge(cle);
@@ -240,7 +244,7 @@ TEST_F(TableForteTest, ThePlannedSizeOrTheDefault) {
 TEST_F(TableForteTest, AShortageKeepsTheOldTable) {
   ASSERT_TRUE(table.dimensionne(4, 1));
   table.stocke(0x1234, 0x0777, 50, 60, 8, BORNE_INFERIEURE);
-  plafond = std::size_t(8) << 20;
+  plafond = std::size_t(10) << 20;
   EXPECT_FALSE(table.dimensionne(64, 1));
   EXPECT_EQ(table.megaoctets(), 4u);
   const SondeForte s = sonde_de(table, 0x1234);
