@@ -85,7 +85,8 @@ bool TableForte::dimensionne(std::size_t megaoctets, int threads) {
   const std::uintptr_t aligne = (adresse + alignement - 1) & ~std::uintptr_t(alignement - 1);
   seaux_ = reinterpret_cast<Seau*>(aligne);
 #ifdef MADV_HUGEPAGE
-  if (alignement == OCTETS_PAGE_ENORME) madvise(seaux_, octets, MADV_HUGEPAGE);  // advice only: its failure costs nothing
+  // Advice only: a kernel that refuses it leaves the table as it was.
+  if (alignement == OCTETS_PAGE_ENORME) madvise(seaux_, octets, MADV_HUGEPAGE);
 #endif
   nb_seaux_ = octets / sizeof(Seau);
   megaoctets_ = prevus_ = megaoctets;

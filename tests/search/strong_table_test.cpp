@@ -44,11 +44,11 @@ class TableForteTest : public ::testing::Test {
   }
   void TearDown() override { allocation_tables = ancienne_; }
 
-  // Whether the table's megabytes in the last block, past its alignment,
-  // are all zero.
   // Where the buckets start in the block: on a huge page for a table of
   // at least one, else on a cache line.
   static std::size_t alignement(std::size_t megaoctets) { return megaoctets >= 2 ? std::size_t(2) << 20 : 64; }
+  // Whether the table's megabytes in the last block, past its alignment,
+  // are all zero.
   static bool table_vide(std::size_t megaoctets) {
     const Bloc& b = blocs.back();
     const std::size_t a = alignement(megaoctets);
