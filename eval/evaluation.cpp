@@ -346,6 +346,10 @@ int calcule_phase(EMPILAGE* e) {
   return e->phase_jeu = phase;
 }
 
+bool une_couleur_ne_peut_gagner(const EMPILAGE* record) {
+  return eval::ne_peut_gagner<BLANC>(record) || eval::ne_peut_gagner<NOIR>(record);
+}
+
 int evalue_position(const EtatEvaluation& etat, int side, EMPILAGE* record) {
   return eval::evalue<false>(etat, side, record, nullptr);
 }

@@ -51,6 +51,10 @@ int calcule_phase(EMPILAGE* record);
 // pawn cache only.
 int evalue_position(const EtatEvaluation& etat, int side, EMPILAGE* record);
 
+// Whether a colour cannot win (bare king, lone minor or two knights, no
+// pawn): the evaluation then holds its score at the draw on that side.
+bool une_couleur_ne_peut_gagner(const EMPILAGE* record);
+
 // Pawn score from White's point of view, through the pawn cache.
 int evalue_pions(const EtatEvaluation& etat, EMPILAGE* record, int side);
 // Mobility of queens, rooks, bishops and knights, White minus Black.

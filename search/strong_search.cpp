@@ -10,6 +10,7 @@
 
 #include "board/colour_traits.h"
 #include "eval/evaluation.h"
+#include "eval/strong_terms.h"
 #include "search/exchange_eval.h"
 #include "search/search.h"
 #include "search/search_flags.h"
@@ -308,9 +309,20 @@ Reglages reglages_de(const char* eteints) {
       {"pawn-ending-extension", &Reglages::extension_finale_pions},
       {"razoring", &Reglages::rasoir},
   };
+  const struct {
+    const char* nom;
+    bool TermesForts::*champ;
+  } termes[] = {
+      {"king-danger", &TermesForts::danger_roi},       {"pawn-threats", &TermesForts::menaces_pions},
+      {"passed-pawns", &TermesForts::pions_passes},    {"ending-mobility", &TermesForts::mobilite_finale},
+      {"rook-files", &TermesForts::colonnes_tours},    {"tempo", &TermesForts::trait},
+  };
   const std::string liste = std::string(",") + eteints + ",";
+  auto nomme = [&](const char* nom) { return liste.find(std::string(",") + nom + ",") != std::string::npos; };
   for (const auto& n : noms)
-    if (liste.find(std::string(",") + n.nom + ",") != std::string::npos) r.*n.champ = false;
+    if (nomme(n.nom)) r.*n.champ = false;
+  for (const auto& n : termes)
+    if (nomme(n.nom)) r.termes.*n.champ = false;
   return r;
 }
 
@@ -521,6 +533,11 @@ int RechercheForte::evalue(EMPILAGE& r, bool trouve, const forte::SondeForte& t)
     return g.eval;
   }
   g.eval = evalue_position(hote_.evaluation, Us, &r);
+  // Where the evaluation holds a side at the draw, its score stands as it is.
+  if (!une_couleur_ne_peut_gagner(&r)) {
+    const int w = termes_forts(&r, Us, reglages.termes);
+    g.eval += Us == BLANC ? w : -w;
+  }
   g.phase = r.phase_jeu;
   g.verif = verif;
   return g.eval;

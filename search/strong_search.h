@@ -14,6 +14,7 @@
 
 #include "board/repetitions.h"
 #include "board/types.h"
+#include "eval/strong_terms.h"
 #include "search/hash_tables.h"
 #include "search/move_limits.h"
 #include "search/strong_table.h"
@@ -53,6 +54,7 @@ struct Reglages {
   bool probcut = true;  // a capture that beats beta by a margin at a shallow depth cuts
   bool extension_finale_pions = true;  // a capture into a pawn ending searched deeper
   bool rasoir = true;  // a node far below alpha near the leaves left to the quiescence search
+  TermesForts termes;  // the terms the evaluation adds for this profile
 };
 
 // The settings with the features named in `eteints` turned off: a list
@@ -60,7 +62,9 @@ struct Reglages {
 // futility, late-pruning, see-pruning, quiescence-see, check-extension,
 // quiescence-checks, mate-distance, history, killers, counter-moves,
 // continuation, quiescence-table, singular, correction, capture-history,
-// losing-checks, probcut, pawn-ending-extension, razoring.
+// losing-checks, probcut, pawn-ending-extension, razoring, and the
+// evaluation's added terms king-danger, pawn-threats, passed-pawns,
+// ending-mobility, rook-files, tempo.
 // Every strong search takes them from the environment's TAVORIX_STRONG_OFF,
 // for matches that measure what a feature gains.
 Reglages reglages_de(const char* eteints);

@@ -139,15 +139,21 @@ TEST_P(Profils, DrawsByFiftyMovesRepetitionAndStalemate) {
 // Bishop takes knight on f7 leaves a pawn ending that White wins (by five
 // pawns, where f4-f5 keeps the game level); the static score of the ending
 // does not show it: the strong profile finds the capture at depth 8 only
-// when it searches a capture into a pawn ending deeper. One thread: a
-// team's tree varies from run to run.
+// when it searches a capture into a pawn ending deeper. On the shared
+// evaluation: the strong profile's added terms change the depth that finds
+// it (11, with the extension or without). One thread: a team's tree varies
+// from run to run.
 TEST_P(Profils, TakesIntoAWonPawnEnding) {
   if (GetParam().threads > 1) GTEST_SKIP() << "a team's tree varies";
   CEchiquier& b = position("8/4kn2/1p3pp1/p2B3p/P3PP1P/4K1P1/8/8 w - - 2 60");
   efface_cache_pions();
-  recherche_principale().forte().efface_ordre();
+  RechercheForte& forte = recherche_principale().forte();
+  forte.efface_ordre();
   forte::table_forte().efface(1);
+  const TermesForts termes = forte.reglages.termes;
+  forte.reglages.termes = TermesForts{false, false, false, false, false, false};
   EXPECT_EQ(analyse(b, 8).coup, "d5f7") << GetParam().nom;
+  forte.reglages.termes = termes;
 }
 
 // A search from cleared tables repeats itself whatever was searched before,

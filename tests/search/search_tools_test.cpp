@@ -72,6 +72,6 @@ TEST(BenchTool, SignatureAtTheDefaultDepth) {
 TEST(BenchTool, StrongSignatureAtItsDefaultDepth) {
   const Sortie s = lance("bench", {"strong"});
   ASSERT_EQ(s.code, 0);
-  EXPECT_NE(s.texte.find("\nNodes searched: 1670108\n"), std::string::npos) << s.texte;
+  EXPECT_NE(s.texte.find("\nNodes searched: 1822001\n"), std::string::npos) << s.texte;
   EXPECT_EQ(lance("bench", {"strong", "fast"}).code, 2);
 }

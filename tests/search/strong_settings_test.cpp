@@ -33,3 +33,19 @@ TEST(StrongSettings, NamesTurnOffTheirFeatureOnly) {
   const forte::Reglages r = forte::reglages_de("nul,reduction,,x");
   EXPECT_TRUE(r.coup_nul && r.reductions);
 }
+
+TEST(StrongSettings, NamesTurnOffTheirEvaluationTermOnly) {
+  const struct {
+    const char* nom;
+    bool TermesForts::*champ;
+  } termes[] = {
+      {"king-danger", &TermesForts::danger_roi},    {"pawn-threats", &TermesForts::menaces_pions},
+      {"passed-pawns", &TermesForts::pions_passes}, {"ending-mobility", &TermesForts::mobilite_finale},
+      {"rook-files", &TermesForts::colonnes_tours}, {"tempo", &TermesForts::trait},
+  };
+  for (const auto& t : termes) {
+    const forte::Reglages r = forte::reglages_de(t.nom);
+    for (const auto& u : termes) EXPECT_EQ(r.termes.*u.champ, &u != &t) << t.nom << " / " << u.nom;
+    EXPECT_TRUE(r.correction && r.rasoir) << t.nom;
+  }
+}
