@@ -1,6 +1,7 @@
-// The strong profile's added evaluation terms. Weights are in units of 400
-// a pawn; "middlegame" and "ending" weights mix by the pieces left (kings
-// and pawns aside), all of them at PIECES_MILIEU and more.
+// The strong profile's added evaluation terms. Weights, fitted to the
+// results of the profile's games, are in units of 400 a pawn; "middlegame"
+// and "ending" weights mix by the pieces left (kings and pawns aside), all
+// of them at PIECES_MILIEU and more.
 #include "eval/strong_terms.h"
 
 #include <array>
@@ -25,12 +26,14 @@ constexpr bool piece(int type) { return type >= DAME && type <= CAVALIER; }
 constexpr int DANGER[3][4] = {{63, 71, 57, 75}, {0, 289, 180, 231}, {0, 196, 278, 208}};
 
 // A piece an enemy pawn attacks, when its side is to move (it may step
-// away) and when not (the pawn may take it).
+// away) and when not (the pawn may take it; the fit's small bonus for an
+// attacked queen there is taken as noise).
 constexpr int MENACE_AU_TRAIT[4] = {78, 145, 114, 131};
 constexpr int MENACE_HORS_TRAIT[4] = {0, 134, 218, 129};
 
-// Passed pawns by rank as the owner sees it (second to seventh), beside the
-// shared evaluation's; a pawn whose next square is taken loses BLOQUE. With
+// Passed pawns by rank as the owner sees it (second to seventh): a
+// correction of the shared evaluation's own, which is why it need not grow
+// with the rank. A pawn whose next square is taken loses BLOQUE. With
 // PIECES_ROIS pieces or fewer the kings' distances to that square count, by
 // the pawn's rank.
 constexpr int PASSE_MILIEU[8] = {0, -104, -159, -87, 13, 368, 787, 0};
