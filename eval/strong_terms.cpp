@@ -5,6 +5,7 @@
 #include "eval/strong_terms.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "eval/colour_helpers.h"
@@ -56,26 +57,77 @@ constexpr int TRAIT = 15;
 
 constexpr bool sur_plateau(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
 
+// Rays from each square on an empty board, by direction: the first four
+// run towards higher squares, the last four towards lower ones.
+constexpr int LIGNES[8][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}, {-1, 0}, {0, -1}, {-1, -1}, {1, -1}};
+
+constexpr std::array<std::array<Cases, 64>, 8> rayons() {
+  std::array<std::array<Cases, 64>, 8> r{};
+  for (int sq = 0; sq < 64; ++sq)
+    for (int i = 0; i < 8; ++i)
+      for (int k = 1; sur_plateau((sq & 7) + k * LIGNES[i][0], (sq >> 3) + k * LIGNES[i][1]); ++k)
+        r[i][sq] |= Cases{1} << (sq + k * (LIGNES[i][0] + 8 * LIGNES[i][1]));
+  return r;
+}
+constexpr auto RAYONS = rayons();
+
+constexpr std::array<Cases, 64> sauts_cavalier() {
+  constexpr int sauts[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+  std::array<Cases, 64> c{};
+  for (int sq = 0; sq < 64; ++sq)
+    for (const auto& s : sauts)
+      if (sur_plateau((sq & 7) + s[0], (sq >> 3) + s[1])) c[sq] |= Cases{1} << (sq + s[0] + 8 * s[1]);
+  return c;
+}
+constexpr auto SAUTS_CAVALIER = sauts_cavalier();
+
 // What a queen, rook, bishop or knight on each square reaches on an empty
-// board: a piece that does not reach a king's squares even so is skipped.
+// board: when mobility is not counted, a piece that does not reach the
+// king's squares even so is skipped.
 constexpr std::array<std::array<Cases, 64>, 5> portees() {
   std::array<std::array<Cases, 64>, 5> p{};
-  constexpr int lignes[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-  constexpr int sauts[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
   for (int sq = 0; sq < 64; ++sq) {
-    const int f = sq & 7, r = sq >> 3;
-    for (int i = 0; i < 8; ++i)
-      for (int k = 1; sur_plateau(f + k * lignes[i][0], r + k * lignes[i][1]); ++k) {
-        const Cases b = Cases{1} << (8 * (r + k * lignes[i][1]) + f + k * lignes[i][0]);
-        p[DAME][sq] |= b;
-        p[i < 4 ? TOUR : FOU][sq] |= b;
-      }
-    for (const auto& s : sauts)
-      if (sur_plateau(f + s[0], r + s[1])) p[CAVALIER][sq] |= Cases{1} << (8 * (r + s[1]) + f + s[0]);
+    p[TOUR][sq] = RAYONS[0][sq] | RAYONS[1][sq] | RAYONS[4][sq] | RAYONS[5][sq];
+    p[FOU][sq] = RAYONS[2][sq] | RAYONS[3][sq] | RAYONS[6][sq] | RAYONS[7][sq];
+    p[DAME][sq] = p[TOUR][sq] | p[FOU][sq];
+    p[CAVALIER][sq] = SAUTS_CAVALIER[sq];
   }
   return p;
 }
 constexpr auto PORTEES = portees();
+
+// The portable build has no popcount instruction, and the library's call
+// for it costs more than this.
+constexpr int compte(Cases b) {
+  b = b - ((b >> 1) & 0x5555555555555555ULL);
+  b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+  b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return int((b * 0x0101010101010101ULL) >> 56);
+}
+
+// The ray of direction D from sq, up to and with the first man on it.
+template <int D>
+Cases rayon(int sq, Cases occupees) {
+  const Cases r = RAYONS[D][sq];
+  const Cases hommes = r & occupees;
+  if (hommes == 0) return r;
+  const int premier = D < 4 ? std::countr_zero(hommes) : 63 - std::countl_zero(hommes);
+  return r ^ RAYONS[D][premier];
+}
+
+// The squares a queen, rook, bishop or knight on sq attacks or defends.
+inline Cases attaques(int type, int sq, Cases occupees) {
+  switch (type) {
+    case CAVALIER:
+      return SAUTS_CAVALIER[sq];
+    case FOU:
+      return rayon<2>(sq, occupees) | rayon<3>(sq, occupees) | rayon<6>(sq, occupees) | rayon<7>(sq, occupees);
+    case TOUR:
+      return rayon<0>(sq, occupees) | rayon<1>(sq, occupees) | rayon<4>(sq, occupees) | rayon<5>(sq, occupees);
+    default:
+      return attaques(FOU, sq, occupees) | attaques(TOUR, sq, occupees);
+  }
+}
 
 // The king's square and its neighbours.
 constexpr std::array<Cases, 64> zones_roi() {
@@ -88,62 +140,72 @@ constexpr std::array<Cases, 64> zones_roi() {
 }
 constexpr auto ZONES_ROI = zones_roi();
 
-// Each colour's pawns by file, ranks as that colour sees them: its most
-// advanced (0: none) and its least advanced (8: none).
-struct Colonnes {
-  int tete[2][8];
-  int queue[2][8];
+// One pass over the men: each colour's men, its pawns, and the squares
+// they attack.
+struct Releve {
+  Cases hommes[2];
+  Cases pions[2];
+  Cases prises_pions[2];
 };
 
-Colonnes colonnes(const EMPILAGE* e) {
-  Colonnes c;
-  for (int i = 0; i < 2; ++i)
-    for (int f = 0; f < 8; ++f) {
-      c.tete[i][f] = 0;
-      c.queue[i][f] = 8;
-    }
-  for (int i = 0; i < 2; ++i)
+constexpr Cases COLONNE_A = 0x0101010101010101ULL;
+constexpr Cases COLONNE_H = COLONNE_A << 7;
+
+constexpr Cases bit(int sq) { return sq >= 0 ? Cases{1} << sq : 0; }
+
+Releve releve(const EMPILAGE* e) {
+  Releve v;
+  for (int i = 0; i < 2; ++i) {
+    Cases hommes = 0, pions = 0;
+    // Slots 0 to 7 hold no pawn; a promoted one keeps its pawn's slot.
+    for (int s = 16 * i; s < 16 * i + 8; ++s) hommes |= bit(e->case_piece[s]);
     for (int s = 16 * i + 8; s < 16 * i + 16; ++s) {
-      const int sq = e->case_piece[s];
-      if (sq < 0 || e->type_piece[s] != PION_BLANC + i) continue;
-      const int f = colonne(sq);
-      const int r = i == BLANC ? rangee(sq) : 7 - rangee(sq);
-      if (r > c.tete[i][f]) c.tete[i][f] = r;
-      if (r < c.queue[i][f]) c.queue[i][f] = r;
+      const Cases b = bit(e->case_piece[s]);
+      hommes |= b;
+      if (e->type_piece[s] == PION_BLANC + i) pions |= b;
     }
-  return c;
+    v.hommes[i] = hommes;
+    v.pions[i] = pions;
+    const Cases a = pions & ~COLONNE_A, h = pions & ~COLONNE_H;
+    v.prises_pions[i] = i == BLANC ? (a << 7) | (h << 9) : (a >> 9) | (h >> 7);
+  }
+  return v;
 }
 
-// The squares the piece of type t on sq reaches, free or holding an enemy
-// man, added to `cases`; whether one is in `zone`, when ZONE.
-template <int US, bool ZONE>
-bool parcours(const EMPILAGE* e, int t, int sq, Cases zone, int& cases) {
-  bool atteint = false;
-  const Deplacement* d = table_deplacements[t][sq];
-  while (d->cible >= 0) {
-    if constexpr (ZONE) atteint |= (zone >> d->cible) & 1;
-    const int occ = e->plateau[d->cible];
-    if (occ == VIDE) {
-      ++cases;
-      ++d;
-    } else {
-      if ((occ & 0x30) == Camp<US>::bits_adverses) ++cases;
-      d += d->saut;
-    }
+// The squares ahead of US's men on their files, as US moves, and those
+// behind them.
+template <int US>
+constexpr Cases devant(Cases b) {
+  if constexpr (US == BLANC) {
+    b = b << 8;
+    b |= b << 8;
+    b |= b << 16;
+    return b | b << 32;
+  } else {
+    b = b >> 8;
+    b |= b >> 8;
+    b |= b >> 16;
+    return b | b >> 32;
   }
-  return atteint;
+}
+template <int US>
+constexpr Cases derriere(Cases b) {
+  return devant<Camp<US>::Them>(b);
 }
 
 // What the pieces of US do, in one pass over them: the danger they bring
 // to the enemy king (when they have a queen and two reach its squares), the
-// squares they reach, a rook's file, and an enemy pawn attacking one.
+// squares they reach (free or holding an enemy man), a rook's file, and an
+// enemy pawn attacking one.
 template <int US>
-int pieces_de(const EMPILAGE* e, int side, int milieu, const TermesForts& quels, const Colonnes& c) {
+int pieces_de(const EMPILAGE* e, int side, int milieu, const TermesForts& quels, const Releve& v) {
   using C = Camp<US>;
   constexpr int THEM = C::Them;
   const Cases zone = quels.danger_roi ? ZONES_ROI[e->case_piece[C::roi_adverse]] : 0;
   const bool mobilite = quels.mobilite_finale && milieu < PIECES_MILIEU;
   const int* menace = side == US ? MENACE_AU_TRAIT : MENACE_HORS_TRAIT;
+  const Cases menacees = quels.menaces_pions ? v.prises_pions[THEM] : 0;
+  const Cases occupees = v.hommes[BLANC] | v.hommes[NOIR];
   bool dame = false;
   int attaquants = 0;
   int par_type[4] = {0, 0, 0, 0};
@@ -155,22 +217,16 @@ int pieces_de(const EMPILAGE* e, int side, int milieu, const TermesForts& quels,
     if (sq < 0 || !piece(t)) continue;
     const int i = indice(t);
     dame |= t == DAME;
-    if (quels.menaces_pions) {
-      const int devant = sq + C::avance;
-      const int f = colonne(sq);
-      if (devant >= 0 && devant < 64 &&
-          ((f > 0 && e->type_piece[e->plateau[devant - 1]] == C::pion_adverse) ||
-           (f < 7 && e->type_piece[e->plateau[devant + 1]] == C::pion_adverse)))
-        w -= menace[i];
-    }
-    if (t == TOUR && quels.colonnes_tours && c.tete[US][colonne(sq)] == 0)
-      w += c.tete[THEM][colonne(sq)] == 0 ? TOUR_OUVERTE : TOUR_SEMI_OUVERTE;
-    const bool vers_roi = (PORTEES[t][sq] & zone) != 0;
-    if (!mobilite && !vers_roi) continue;
-    if (vers_roi ? parcours<US, true>(e, t, sq, zone, cases[i]) : parcours<US, false>(e, t, sq, 0, cases[i])) {
+    if ((menacees >> sq) & 1) w -= menace[i];
+    if (t == TOUR && quels.colonnes_tours && (v.pions[US] & (COLONNE_A << colonne(sq))) == 0)
+      w += (v.pions[THEM] & (COLONNE_A << colonne(sq))) == 0 ? TOUR_OUVERTE : TOUR_SEMI_OUVERTE;
+    if (!mobilite && (PORTEES[t][sq] & zone) == 0) continue;
+    const Cases a = attaques(t, sq, occupees);
+    if (a & zone) {
       ++attaquants;
       ++par_type[i];
     }
+    if (mobilite) cases[i] += compte(a & ~v.hommes[US]);
   }
   if (mobilite) {
     int m = 0;
@@ -185,25 +241,26 @@ int pieces_de(const EMPILAGE* e, int side, int milieu, const TermesForts& quels,
 }
 
 template <int US>
-int pions_passes(const EMPILAGE* e, int milieu, const Colonnes& c) {
+int pions_passes(const EMPILAGE* e, int milieu, const Releve& v) {
   using C = Camp<US>;
   constexpr int THEM = C::Them;
   const int pieces = e->nb_pieces_blanches + e->nb_pieces_noires;
   const int roi = e->case_piece[C::roi];
   const int roi_adverse = e->case_piece[Camp<THEM>::roi];
+  // The most advanced of our pawns on each file, when no enemy pawn stands
+  // ahead of it there or on a neighbouring file.
+  const Cases tetes = v.pions[US] & ~derriere<US>(v.pions[US]);
+  const Cases routes = devant<THEM>(v.pions[THEM]);
+  const Cases gardees = routes | ((routes & ~COLONNE_H) << 1) | ((routes & ~COLONNE_A) >> 1);
   int w = 0;
-  for (int f = 0; f < 8; ++f) {
-    const int r = c.tete[US][f];
-    if (r == 0) continue;
-    // An enemy pawn ahead of ours, on its file or a neighbour, stands on a
-    // rank below 7 - r as the enemy sees it.
-    const int* queue = c.queue[THEM];
-    if (queue[f] < 7 - r || (f > 0 && queue[f - 1] < 7 - r) || (f < 7 && queue[f + 1] < 7 - r)) continue;
-    const int devant = C::rel(8 * (r + 1) + f);
+  for (Cases passes = tetes & ~gardees; passes != 0; passes &= passes - 1) {
+    const int sq = std::countr_zero(passes);
+    const int r = C::rang(sq);
+    const int suivante = sq + C::avance;
     w += (PASSE_MILIEU[r] * milieu + PASSE_FINALE[r] * (PIECES_MILIEU - milieu)) / PIECES_MILIEU;
-    if (e->plateau[devant] != VIDE) w -= PASSE_BLOQUE[r];
+    if (e->plateau[suivante] != VIDE) w -= PASSE_BLOQUE[r];
     if (pieces <= PIECES_ROIS)
-      w += (r - 1) * (ROI_ADVERSE_LOIN * distance(roi_adverse, devant) - ROI_LOIN * distance(roi, devant));
+      w += (r - 1) * (ROI_ADVERSE_LOIN * distance(roi_adverse, suivante) - ROI_LOIN * distance(roi, suivante));
   }
   return w;
 }
@@ -215,7 +272,7 @@ int termes_forts(const EMPILAGE* e, int side, const TermesForts& quels) {
   using namespace eval;
   const int pieces = e->nb_pieces_blanches + e->nb_pieces_noires;
   const int milieu = pieces < PIECES_MILIEU ? pieces : PIECES_MILIEU;
-  const Colonnes c = colonnes(e);
+  const Releve c = releve(e);
   int w = 0;
   if (quels.pions_passes) w += pions_passes<BLANC>(e, milieu, c) - pions_passes<NOIR>(e, milieu, c);
   if (quels.danger_roi || quels.menaces_pions || quels.mobilite_finale || quels.colonnes_tours)

@@ -76,6 +76,22 @@ TEST(StrongTerms, PassedPawnByItsPathAndTheKings) {
   EXPECT_GT(adverse_loin, loin) << "the enemy king further";
 }
 
+// A pawn on one edge file never stops one on the other: each of the two
+// pawns scores as it does alone.
+TEST(StrongTerms, PassedPawnsOnTheEdgeFilesApart) {
+  const char* const cas_bords[][3] = {
+      {"4k3/7p/8/P7/8/8/8/4K3 w - - 0 1", "4k3/8/8/P7/8/8/8/4K3 w - - 0 1", "4k3/7p/8/8/8/8/8/4K3 w - - 0 1"},
+      {"4k3/p7/8/7P/8/8/8/4K3 w - - 0 1", "4k3/8/8/7P/8/8/8/4K3 w - - 0 1", "4k3/p7/8/8/8/8/8/4K3 w - - 0 1"},
+  };
+  for (const auto& c : cas_bords) {
+    const int ensemble = terme(c[0], &TermesForts::pions_passes);
+    const int blanc = terme(c[1], &TermesForts::pions_passes);
+    const int noir = terme(c[2], &TermesForts::pions_passes);
+    EXPECT_NE(blanc, 0) << c[1];
+    EXPECT_EQ(ensemble, blanc + noir) << c[0];
+  }
+}
+
 TEST(StrongTerms, MirrorScoresTheOpposite) {
   const char* const positions[] = {
       "r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7",
