@@ -79,7 +79,7 @@ minutes_seconds=$(awk -v s="$seconds" 'BEGIN { m = int(s / 60); printf "%d:%02d"
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -rf "$out/home" "$out"/xboard-*.out "$out"/xboard-*.debug "$out/games.pgn" "$out/match.trn"
+rm -rf "$out/home" "$out"/xboard-*.out "$out"/xboard-*.debug "$out/games.pgn" "$out/match.trn" "$out/hung.txt"
 mkdir -p "$out/home"
 
 # The openings: lines of at least `plies` plies cut to that length, no two
@@ -144,7 +144,9 @@ EOF
 
 # The results string holds one character a game played (+, - or =), a * for
 # a game playing and a blank for one not started.
-played() { sed -n 's/^-results "\(.*\)"$/\1/p' "$out/match.trn" | tr -cd '+=-' | wc -c; }
+results() { sed -n 's/^-results "\(.*\)"$/\1/p' "$out/match.trn"; }
+played() { results | tr -cd '+=-' | wc -c; }
+started() { results | tr -cd '+=*-' | wc -c; }
 
 # Each instance runs in its own session so that it can be ended with every
 # process it started. Without -autoCallFlag nobody calls a flag; xboard
@@ -155,9 +157,10 @@ played() { sed -n 's/^-results "\(.*\)"$/\1/p' "$out/match.trn" | tr -cd '+=-' |
 # games played so far.
 interrupted=0
 trap 'interrupted=1' INT TERM HUP
-pids=""
-i=1
-while [ "$i" -le "$side_by_side" ] && [ "$i" -le "$games" ]; do
+pids="" instances=0
+start_instance() {
+  instances=$((instances + 1))
+  i=$instances
   logs="-debug false"
   [ "$debug" = true ] && logs="-debug true -nameOfDebugFile $out/xboard-$i.debug"
   # shellcheck disable=SC2086
@@ -169,26 +172,78 @@ while [ "$i" -le "$side_by_side" ] && [ "$i" -le "$games" ]; do
     -popupExitMessage false -popupMoveErrors false -saveSettingsOnExit false \
     -soundProgram true -matchPause 500 -xanimate $logs >"$out/xboard-$i.out" 2>&1 &
   pids="$pids $!"
-  i=$((i + 1))
+  eval "log_$!=$i dead_child_$!="
   sleep 1
-done
+}
+while [ "$instances" -lt "$side_by_side" ] && [ "$instances" -lt "$games" ]; do start_instance; done
 
-# One line a game: its number, White, Black, the result and how it ended
-# (xboard's last comment, which may run over lines).
+# When a UCI engine dies, its polyglot ends, and xboard neither reaps it nor
+# ends the game: it spins while the other engine waits. (The death of an
+# xboard engine it scores as a loss and plays on.) An instance whose xboard keeps a
+# dead polyglot for 10 seconds while its live engines spend no time is
+# ended, its game reported unfinished with polyglot's last words, and a new
+# instance takes its place while games are left to start.
+hung=0
+end_hung_instances() {
+  for p in $pids; do
+    x=$(ps -o pid=,comm= -g "$p" 2>/dev/null | awk '$2 == "xboard" { print $1; exit }')
+    [ -n "$x" ] || continue
+    # The live children's processor seconds, or nothing without a dead polyglot.
+    cpu=$(ps -o stat=,comm=,times= --ppid "$x" 2>/dev/null |
+      awk '$1 ~ /Z/ && $2 == "polyglot" { dead = 1 } $1 !~ /Z/ { s += $3 } END { if (dead) print s + 0 }')
+    if [ -z "$cpu" ]; then
+      eval "dead_child_$p="
+      continue
+    fi
+    now=$(date +%s)
+    eval "since=\${dead_child_$p:-}"
+    if [ -z "$since" ]; then
+      eval "dead_child_$p='$now $cpu'"
+      continue
+    fi
+    set -- $since
+    [ $((now - $1)) -ge 10 ] || continue
+    if [ "$cpu" -gt "$2" ]; then
+      eval "dead_child_$p="
+      continue
+    fi
+    eval "log=\$out/xboard-\$log_$p.out"
+    why=$(grep -h -E 'POLYGLOT|exited|terminated' "$log" | tail -n 1 | sed 's/^xboard: //')
+    echo "${why:-an engine died and xboard did not end the game}" >>"$out/hung.txt"
+    echo "match.sh: a game hung after an engine died (see $log); going on without it" >&2
+    kill -KILL "$x" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+    pids=$(echo "$pids" | tr ' ' '\n' | grep -v -x "$p" | tr '\n' ' ')
+    hung=$((hung + 1))
+    if [ "$(started)" -lt "$games" ]; then start_instance; fi
+  done
+}
+
+# One line a game: its number in the match (its Round), White, Black, the
+# result and how it ended (xboard's last comment, which may run over lines).
+# An xboard that ended a game on an engine's death saves it again, unfinished,
+# when it is itself ended: that second copy is left out.
 game_lines() {
 awk '
   /^\[White "/ { white = $0; sub(/^\[White "/, "", white); sub(/"\]$/, "", white); text = ""; next }
   /^\[Black "/ { black = $0; sub(/^\[Black "/, "", black); sub(/"\]$/, "", black); next }
+  /^\[Round "/ { round = $0; sub(/^\[Round "/, "", round); sub(/"\]$/, "", round); next }
   /^\[/ { next }
   {
     text = text " " $0
     if ($0 ~ /(^| )(1-0|0-1|1\/2-1\/2|\*)$/) {
       n++
-      result = $NF
+      number[n] = round ~ /^[0-9]+$/ ? round : n
+      result[n] = $NF
+      if ($NF != "*") ended[number[n]] = 1
       why = text; sub(/^.*\{/, "", why); sub(/\}.*$/, "", why)
-      printf "%d\t%s\t%s\t%s\t%s\n", n, white, black, result, why
-      text = ""
+      rest[n] = white "\t" black "\t" $NF "\t" why
+      text = ""; round = ""
     }
+  }
+  END {
+    for (k = 1; k <= n; k++)
+      if (result[k] != "*" || !(number[k] in ended)) printf "%d\t%s\n", number[k], rest[k]
   }' "$out/games.pgn" >"$out/games.txt"
 }
 
@@ -224,7 +279,8 @@ while :; do
   for p in $pids; do kill -0 "$p" 2>/dev/null && alive=1; done
   [ "$alive" -eq 0 ] && break
   [ "$interrupted" -eq 1 ] && { echo "match.sh: stopped by a signal" >&2; break; }
-  [ "$(played)" -ge "$games" ] && break
+  end_hung_instances
+  [ $(($(played) + hung)) -ge "$games" ] && break
   # xboard stops on a fatal error (an engine it cannot start) but stays up.
   if grep -h -E "^xboard: (Failed|No engine|Can't|Bad|Could not)" "$out"/xboard-*.out >&2; then
     echo "match.sh: xboard failed" >&2
@@ -255,15 +311,23 @@ while [ -n "$(xboards)" ] && [ "$waited" -lt 10 ]; do sleep 1; waited=$((waited 
 for x in $(xboards); do kill -KILL "$x" 2>/dev/null || true; done
 for p in $pids; do wait "$p" 2>/dev/null || true; done
 
+[ -f "$out/games.pgn" ] || [ "$hung" -eq 0 ] || : >"$out/games.pgn"
 [ -f "$out/games.pgn" ] || { echo "match.sh: no game was saved (see $out/xboard-1.out)" >&2; exit 1; }
 game_lines
 
 # The score of A, the Elo difference with its 95% error, then the faults.
 stopped=$interrupted
 [ "$verdict" = "-" ] || stopped=1
-awk -F '\t' -v a="$name_a" -v b="$name_b" -v control="$control" -v wanted="$games" -v stopped="$stopped" '
+# A game started but never saved is one an engine's death hung (its reason
+# from hung.txt), or, in a match stopped early, one cut short. Games of the
+# same parity are played with the same colours.
+[ -f "$out/hung.txt" ] || : >"$out/hung.txt"
+awk -F '\t' -v a="$name_a" -v b="$name_b" -v control="$control" -v wanted="$games" -v stopped="$stopped" \
+  -v results="$(results)" -v hungfile="$out/hung.txt" '
   function elo(p) { return -400 * log(1 / p - 1) / log(10) }
+  BEGIN { while ((getline line < hungfile) > 0) hung[++hungs] = line }
   {
+    saved[$1] = 1; white[$1 % 2] = $2; black[$1 % 2] = $3
     ours = ($2 == a) ? "white" : "black"
     if ($4 == "1/2-1/2") { d++; s = 0.5 }
     else if ($4 == "*") { u++; s = -1; if (stopped) next }
@@ -273,12 +337,23 @@ awk -F '\t' -v a="$name_a" -v b="$name_b" -v control="$control" -v wanted="$game
     if (why ~ /on time|flag fell/) kind = "time loss"
     else if (why ~ /forfeit|illegal/) kind = "illegal move"
     else if (why ~ /false/) kind = "false claim"
-    else if (why ~ /exit|connection|abort|crash/ || $4 == "*") kind = "crash or unfinished"
+    else if (why ~ /exit|connection|abort|crash|error (writing|reading)|terminated/ || $4 == "*") kind = "crash or unfinished"
     if (kind != "") faults = faults sprintf("fault: game %d (%s White, %s Black, %s): %s: %s\n", $1, $2, $3, $4, kind, $5)
   }
   END {
+    for (r = 1; r <= wanted; r++) {
+      if ((r in saved) || substr(results, r, 1) != "*") continue
+      if (used < hungs) why = hung[++used]
+      else if (stopped) continue
+      else why = "not saved"
+      if ((r % 2) in white) { w_ = white[r % 2]; b_ = black[r % 2] }
+      else if (((r + 1) % 2) in white) { w_ = black[(r + 1) % 2]; b_ = white[(r + 1) % 2] }
+      else { w_ = "?"; b_ = "?" }
+      faults = faults sprintf("fault: game %d (%s White, %s Black, *): crash or unfinished: %s\n", r, w_, b_, why)
+    }
+    while (used < hungs) faults = faults sprintf("fault: a game not saved: crash or unfinished: %s\n", hung[++used])
     printf "%s vs %s at %s: %d games of %d\n", a, b, control, n, wanted
-    if (n == 0) exit 1
+    if (n == 0) { printf "%s", faults; exit 1 }
     p = sum / n
     printf "%s: %d wins, %d losses, %d draws (W/L/D %d/%d/%d), score %.1f%%\n", a, w, l, d, w, l, d, 100 * p
     sd = sqrt((sq / n - p * p) / n)

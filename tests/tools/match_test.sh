@@ -3,7 +3,10 @@
 # fault), then two games against an engine that plays an illegal move (both
 # faults reported with their games), then a sequential test against it that
 # stops long before its most games, then a match stopped by a signal after
-# its first game (the games so far reported, no xboard left running).
+# its first game (the games so far reported, no xboard left running), then,
+# for each protocol, an engine that dies in the first game (its death
+# reported with that game, the match going on; a UCI engine's death hangs
+# xboard, which must not hang the match).
 # usage: match_test.sh <engine binary> <output folder>
 set -eu
 engine=$1 out=$2
@@ -59,4 +62,27 @@ played=$(sed -n 's/^Tavorix vs Faulty at 5+0.05: \([0-9]*\) games of 40$/\1/p' "
 [ -n "$played" ] && [ "$played" -ge 1 ] && [ "$played" -lt 40 ] || { echo "the games so far were not reported"; exit 1; }
 ! grep -q 'crash or unfinished' "$out/signal.txt" || { echo "the game cut short was reported as a fault"; exit 1; }
 ! pgrep -f "$out/signal/match.trn" >/dev/null || { echo "an xboard was left running"; exit 1; }
-echo "match tool: scores, faults, the sequential test and a stop reported"
+
+for protocol in xboard uci; do
+  # the engine's prefix, the games counted, what the fault says
+  case $protocol in
+    xboard) prefix="" counted=2 says="Error writing" ;;
+    uci) prefix="uci:" counted=1 says="child terminated with signal 6" ;;
+  esac
+  rm -rf "$out/dying-$protocol" "$out/dying-$protocol.marker"
+  began=$(date +%s)
+  sh "$match" -n 2 -c 1 -tc 5+0.05 -names Tavorix,Dying -o "$out/dying-$protocol" "$engine" \
+    "${prefix}sh $here/dying_engine.sh $protocol $out/dying-$protocol.marker" >"$out/dying-$protocol.txt" 2>&1 ||
+    { cat "$out/dying-$protocol.txt"; echo "$protocol: the match was not played"; exit 1; }
+  took=$(($(date +%s) - began))
+  cat "$out/dying-$protocol.txt"
+  # Two games take well under a minute; a hung game would hold the match for minutes.
+  [ "$took" -lt 240 ] || { echo "$protocol: the match took $took s"; exit 1; }
+  grep -q "^Tavorix vs Dying at 5+0.05: $counted games of 2$" "$out/dying-$protocol.txt" ||
+    { echo "$protocol: not $counted games counted"; exit 1; }
+  [ "$(grep -c '^fault: ' "$out/dying-$protocol.txt")" -eq 1 ] || { echo "$protocol: not one fault"; exit 1; }
+  grep -q "^fault: game 1 (.*): crash or unfinished: .*$says" "$out/dying-$protocol.txt" ||
+    { echo "$protocol: the death was not reported with its game"; exit 1; }
+  ! pgrep -f "$out/dying-$protocol/match.trn" >/dev/null || { echo "$protocol: an xboard was left running"; exit 1; }
+done
+echo "match tool: scores, faults, the sequential test, a stop and dying engines reported"
