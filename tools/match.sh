@@ -79,8 +79,9 @@ minutes_seconds=$(awk -v s="$seconds" 'BEGIN { m = int(s / 60); printf "%d:%02d"
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -rf "$out/home" "$out"/xboard-*.out "$out"/xboard-*.debug "$out/games.pgn" "$out/match.trn" "$out/hung.txt"
+rm -rf "$out/home" "$out"/xboard-*.out "$out"/xboard-*.debug "$out/games.pgn" "$out/match.trn"
 mkdir -p "$out/home"
+: >"$out/hung.txt"
 
 # The openings: lines of at least `plies` plies cut to that length, no two
 # ending in the same position, drawn in an order the seed fixes.
@@ -321,7 +322,6 @@ stopped=$interrupted
 # A game started but never saved is one an engine's death hung (its reason
 # from hung.txt), or, in a match stopped early, one cut short. Games of the
 # same parity are played with the same colours.
-[ -f "$out/hung.txt" ] || : >"$out/hung.txt"
 awk -F '\t' -v a="$name_a" -v b="$name_b" -v control="$control" -v wanted="$games" -v stopped="$stopped" \
   -v results="$(results)" -v hungfile="$out/hung.txt" '
   function elo(p) { return -400 * log(1 / p - 1) / log(10) }
